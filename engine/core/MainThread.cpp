@@ -1,0 +1,22 @@
+#include "engine/core/MainThread.h"
+
+namespace engine {
+
+std::mutex MainThread::mutex_;
+std::vector<std::function<void()>> MainThread::pending_;
+
+void MainThread::post(std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.push_back(std::move(work));
+}
+
+void MainThread::drain() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        batch.swap(pending_);
+    }
+    for (auto& work : batch) work();
+}
+
+}  // namespace engine
