@@ -164,8 +164,7 @@ struct HttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_URL, job.request->getUrl().c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                         milliseconds(job.connectTimeout));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(job.connectTimeout));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(job.totalTimeout));
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -228,7 +227,8 @@ void HttpClient::destroyInstance() {
 void HttpClient::send(RefPtr<HttpRequest> request) {
     if (!request) return;
     request->retain();
-    double connect = request->getConnectTimeout() > 0 ? request->getConnectTimeout() : connectTimeout_;
+    double connect =
+        request->getConnectTimeout() > 0 ? request->getConnectTimeout() : connectTimeout_;
     double total = request->getTotalTimeout() > 0 ? request->getTotalTimeout() : totalTimeout_;
     worker_->enqueue(Job{request.get(), connect, total});
 }

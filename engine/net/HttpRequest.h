@@ -12,7 +12,8 @@ class HttpClient;
 class HttpResponse;
 
 // One request for HttpClient. The client holds it (a reference) from send() until its
-// completion has run on the main thread.
+// completion has run on the main thread. The worker thread reads it meanwhile, so a request
+// is not changed after send().
 class HttpRequest : public Ref {
   public:
     enum class Type { GET };
