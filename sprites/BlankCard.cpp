@@ -9,8 +9,7 @@ engine::RefPtr<BlankCard> BlankCard::create(bool field, int x, int y) {
 }
 
 bool BlankCard::init(bool field_, int x_, int y_) {
-    if (!Sprite::init()) return false;
-    setTexture("play/target.png");
+    if (!initWithFile(kImage)) return false;
     const engine::Size size = getContentSize();
     highlight = Highlight::attach(this, engine::Vec2{size.width / 2, size.height / 2});
     setScale(kScale);

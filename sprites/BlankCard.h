@@ -19,8 +19,11 @@ class BlankCard : public engine::Sprite {
     void runActionHint();
 
     static constexpr float kScale = 0.9f;
+    static constexpr const char* kImage = "play/target.png";
 
   private:
+    using engine::Sprite::init;
+
     engine::Sprite* highlight = nullptr;  // a child, kept alive by the tree
     bool field = false;
     int x = 0;

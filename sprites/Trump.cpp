@@ -70,8 +70,10 @@ void Trump::onExit() {
 }
 
 void Trump::removeListeners() {
-    if (moveListener) dispatcher()->removeEventListener(moveListener.get());
-    if (undoListener) dispatcher()->removeEventListener(undoListener.get());
+    if (engine::EventDispatcher* events = dispatcher()) {
+        events->removeEventListener(moveListener.get());
+        events->removeEventListener(undoListener.get());
+    }
     moveListener = nullptr;
     undoListener = nullptr;
 }

@@ -62,6 +62,7 @@ class Trump : public engine::Sprite {
     static const std::vector<engine::Vec2>& winPath(int path);
 
   private:
+    using engine::Sprite::init;
     void recordMove();
     void undoMove();
     void restoreAnimated(engine::Vec2 position);
