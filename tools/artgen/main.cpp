@@ -1,0 +1,29 @@
+// artgen: draws and synthesises every image, sound and particle description of the game.
+//
+//   artgen --res DIR [--docs DIR]
+//
+// Everything is made from fixed seeds, so two runs give the same bytes.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "CardFaceArt.h"
+#include "Fonts.h"
+#include "Output.h"
+
+int main(int argc, char** argv) {
+    std::string res, docs;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--res") == 0) res = argv[i + 1];
+        if (std::strcmp(argv[i], "--docs") == 0) docs = argv[i + 1];
+    }
+    if (res.empty()) {
+        std::fprintf(stderr, "usage: artgen --res DIR [--docs DIR]\n");
+        return 2;
+    }
+    Output out(res);
+    CardFaceArt::write(out);
+    Fonts::shutdown();
+    std::printf("artgen: %zu files written to %s\n", out.filesWritten(), res.c_str());
+    return 0;
+}
