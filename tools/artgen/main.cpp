@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "BackgroundArt.h"
+#include "CardBackArt.h"
 #include "CardFaceArt.h"
 #include "Fonts.h"
 #include "Output.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     }
     Output out(res);
     CardFaceArt::write(out);
+    CardBackArt::write(out);
+    BackgroundArt::write(out);
     Fonts::shutdown();
     std::printf("artgen: %zu files written to %s\n", out.filesWritten(), res.c_str());
     return 0;
