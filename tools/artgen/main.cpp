@@ -10,8 +10,12 @@
 #include "BackgroundArt.h"
 #include "CardBackArt.h"
 #include "CardFaceArt.h"
+#include "FlagArt.h"
 #include "Fonts.h"
 #include "Output.h"
+#include "TableArt.h"
+#include "TitleArt.h"
+#include "UiArt.h"
 
 int main(int argc, char** argv) {
     std::string res, docs;
@@ -27,6 +31,10 @@ int main(int argc, char** argv) {
     CardFaceArt::write(out);
     CardBackArt::write(out);
     BackgroundArt::write(out);
+    TableArt::write(out);
+    UiArt::write(out);
+    TitleArt::write(out);
+    FlagArt::write(out);
     Fonts::shutdown();
     std::printf("artgen: %zu files written to %s\n", out.filesWritten(), res.c_str());
     return 0;
