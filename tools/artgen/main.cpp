@@ -5,14 +5,19 @@
 // Everything is made from fixed seeds, so two runs give the same bytes.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "BackgroundArt.h"
 #include "CardBackArt.h"
 #include "CardFaceArt.h"
+#include "ContactSheet.h"
 #include "FlagArt.h"
 #include "Fonts.h"
+#include "MusicArt.h"
 #include "Output.h"
+#include "ParticleArt.h"
+#include "SoundArt.h"
 #include "TableArt.h"
 #include "TitleArt.h"
 #include "UiArt.h"
@@ -35,6 +40,10 @@ int main(int argc, char** argv) {
     UiArt::write(out);
     TitleArt::write(out);
     FlagArt::write(out);
+    ParticleArt::write(out);
+    SoundArt::write(out);
+    MusicArt::write(out);
+    if (!docs.empty()) ContactSheet::write(out, std::filesystem::path(docs) / "contact-sheet.png");
     Fonts::shutdown();
     std::printf("artgen: %zu files written to %s\n", out.filesWritten(), res.c_str());
     return 0;
