@@ -5,12 +5,13 @@
 #include "engine/core/MainThread.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Widget.h"
 #include "klondike/SolitaireKlondikeScene.h"
 
 namespace {
 
 void onClick(engine::Node* root, const char* name, std::function<void()> action) {
-    auto* button = dynamic_cast<engine::ui::Button*>(SolitaireKlondikeScene::findNode(root, name));
+    auto* button = dynamic_cast<engine::ui::Button*>(engine::ui::seekWidgetByName(root, name));
     if (button) button->addClickEventListener([action](engine::Ref*) { action(); });
 }
 
