@@ -160,9 +160,13 @@ std::string TimeHttp::requestUrl(const std::string& base, const std::string& key
     if (url.find('/', hostStart) == std::string::npos) {
         // No path: the service's root, before any query the base may carry.
         size_t query = url.find('?', hostStart);
-        url.insert(query == std::string::npos ? url.size() : query, "/");
+        if (query == std::string::npos)
+            url.push_back('/');
+        else
+            url = url.substr(0, query) + std::string("/") + url.substr(query);
     }
-    url += url.find('?') == std::string::npos ? "?" : "&";
-    url += "zone=" + urlEscape("Europe/London") + "&format=json&key=" + urlEscape(key);
+    url.push_back(url.find('?') == std::string::npos ? '?' : '&');
+    url.append("zone=").append(urlEscape("Europe/London"));
+    url.append("&format=json&key=").append(urlEscape(key));
     return url;
 }

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "SettingsTestEnv.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
-#include "SettingsTestEnv.h"
 
 using engine::UserDefault;
 using GameDataTest = SettingsTest;
