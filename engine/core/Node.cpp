@@ -347,7 +347,7 @@ std::size_t Node::getNumberOfRunningActions() const {
 // --- schedules
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    scheduler()->schedule(std::move(callback), this, interval, !running_ || paused_, key);
+    scheduler()->schedule(std::move(callback), this, interval, key, !running_ || paused_);
 }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key) {
@@ -355,7 +355,7 @@ void Node::schedule(std::function<void(float)> callback, const std::string& key)
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    scheduler()->scheduleOnce(std::move(callback), this, delay, !running_ || paused_, key);
+    scheduler()->scheduleOnce(std::move(callback), this, delay, key, !running_ || paused_);
 }
 
 void Node::scheduleUpdate() {
