@@ -232,6 +232,9 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     long now = children_.getIndex(child);
     if (now >= 0) children_.erase(static_cast<std::size_t>(now));
     child->parent_ = nullptr;
+    // Code that removes its own node ("close the dialog, then tell the screen") goes on
+    // running in that node's callback; the node must outlive the callback.
+    Director::getInstance()->releaseAtEndOfFrame(child);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
