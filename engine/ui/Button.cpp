@@ -50,8 +50,12 @@ void Button::loadTextureNormal(const std::string& file) {
     adaptContentSize(normal_.texture ? normal_.texture->getContentSize() : Size());
 }
 
-void Button::loadTexturePressed(const std::string& file) { load(pressed_, file); }
-void Button::loadTextureDisabled(const std::string& file) { load(disabled_, file); }
+void Button::loadTexturePressed(const std::string& file) {
+    load(pressed_, file);
+}
+void Button::loadTextureDisabled(const std::string& file) {
+    load(disabled_, file);
+}
 
 Color3B Button::getTitleColor() const {
     const Color4B& c = title_->getTextColor();
@@ -80,8 +84,8 @@ void Button::draw(Canvas& canvas, const AffineTransform& toWorld, float opacity)
 
     if (title_->getString().empty()) return;
     const Size& label = title_->getContentSize();
-    AffineTransform centre{1, 0, 0, 1, (size.width - label.width) / 2,
-                           (size.height - label.height) / 2};
+    AffineTransform centre{
+        1, 0, 0, 1, (size.width - label.width) / 2, (size.height - label.height) / 2};
     title_->draw(canvas, centre.then(t), opacity);
 }
 

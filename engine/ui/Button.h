@@ -12,7 +12,7 @@ namespace engine::ui {
 // and the disabled image (or the normal one dimmed) while disabled. Touch-enabled from the
 // start.
 class Button : public Widget {
-public:
+  public:
     static RefPtr<Button> create();
     static RefPtr<Button> create(const std::string& normal, const std::string& pressed = "",
                                  const std::string& disabled = "");
@@ -44,11 +44,11 @@ public:
 
     void draw(Canvas& canvas, const AffineTransform& toWorld, float opacity) override;
 
-protected:
+  protected:
     Button();
     bool init() override;
 
-private:
+  private:
     struct Image {
         std::string file;
         RefPtr<Texture> texture;

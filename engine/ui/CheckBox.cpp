@@ -44,7 +44,9 @@ void CheckBox::loadTextureBackGround(const std::string& file) {
 void CheckBox::loadTextureBackGroundSelected(const std::string& file) {
     load(backgroundSelected_, file);
 }
-void CheckBox::loadTextureFrontCross(const std::string& file) { load(cross_, file); }
+void CheckBox::loadTextureFrontCross(const std::string& file) {
+    load(cross_, file);
+}
 void CheckBox::loadTextureBackGroundDisabled(const std::string& file) {
     load(backgroundDisabled_, file);
 }
@@ -85,8 +87,8 @@ void CheckBox::drawCross(Canvas& canvas, Texture* cross, const AffineTransform& 
     }
     Size own = cross->getContentSize();
     Size drawn(own.width * sx, own.height * sy);
-    AffineTransform centre{1, 0, 0, 1, (size.width - drawn.width) / 2,
-                           (size.height - drawn.height) / 2};
+    AffineTransform centre{
+        1, 0, 0, 1, (size.width - drawn.width) / 2, (size.height - drawn.height) / 2};
     drawImage(canvas, cross, drawn, centre.then(toWorld), opacity, getColor());
 }
 

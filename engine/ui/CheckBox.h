@@ -13,7 +13,7 @@ namespace engine::ui {
 // state it is in; setSelected changes the state silently. Disabled, it takes no touches and
 // shows its disabled images (no mark at all when it has no disabled cross).
 class CheckBox : public Widget {
-public:
+  public:
     enum class EventType { SELECTED, UNSELECTED };
     using Callback = std::function<void(Ref*, EventType)>;
 
@@ -38,12 +38,12 @@ public:
 
     void draw(Canvas& canvas, const AffineTransform& toWorld, float opacity) override;
 
-protected:
+  protected:
     CheckBox() = default;
     bool init() override;
     void releaseUpEvent() override;
 
-private:
+  private:
     struct Image {
         std::string file;
         RefPtr<Texture> texture;

@@ -29,8 +29,10 @@ AffineTransform translated(const AffineTransform& t, Vec2 by) {
 
 bool ClippingCanvas::visiblePart(const Rect& local, const AffineTransform& t, Rect& part) const {
     Rect box = worldBox(local, t);
-    float x0 = std::max(box.getMinX(), clip_.getMinX()), x1 = std::min(box.getMaxX(), clip_.getMaxX());
-    float y0 = std::max(box.getMinY(), clip_.getMinY()), y1 = std::min(box.getMaxY(), clip_.getMaxY());
+    float x0 = std::max(box.getMinX(), clip_.getMinX()),
+          x1 = std::min(box.getMaxX(), clip_.getMaxX());
+    float y0 = std::max(box.getMinY(), clip_.getMinY()),
+          y1 = std::min(box.getMaxY(), clip_.getMaxY());
     if (x0 >= x1 || y0 >= y1) return false;
     if (t.b != 0 || t.c != 0 || t.a == 0 || t.d == 0) {
         part = local;  // turned: cannot cut along the clip's edges

@@ -8,7 +8,7 @@ namespace engine::ui {
 // Images and fills are cut at the edge (when drawn upright, as list items are); a piece of
 // text is drawn only when its whole block lies inside, so text scrolls out line by line.
 class ClippingCanvas : public Canvas {
-public:
+  public:
     ClippingCanvas(Canvas& target, const Rect& worldClip) : target_(target), clip_(worldClip) {}
 
     void drawTexture(Texture* texture, const Rect& source, const Size& size,
@@ -18,7 +18,7 @@ public:
     void drawText(const std::string& utf8, const TextStyle& style, const AffineTransform& toWorld,
                   Color3B color, float opacity) override;
 
-private:
+  private:
     // The part of the node-space rectangle that shows, in node space; false when none does
     // or the transform turns it (then whole or nothing).
     bool visiblePart(const Rect& local, const AffineTransform& toWorld, Rect& part) const;

@@ -8,7 +8,7 @@ namespace engine::ui {
 // which is what a dialog's translucent full-screen cover is for (the table underneath must
 // not react while the dialog shows). Hidden, like every widget, it lets touches through.
 class ColorRect : public Widget {
-public:
+  public:
     static RefPtr<ColorRect> create();
     static RefPtr<ColorRect> create(const Color4B& color, const Size& size);
 
@@ -17,11 +17,11 @@ public:
 
     void draw(Canvas& canvas, const AffineTransform& toWorld, float opacity) override;
 
-protected:
+  protected:
     ColorRect() = default;
     bool init() override;
 
-private:
+  private:
     Color4B fill_{0, 0, 0, 150};
 };
 

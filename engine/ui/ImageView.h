@@ -9,7 +9,7 @@ namespace engine::ui {
 // A picture: the whole image, or one cell of it (a texture rectangle in points with the
 // image's top-left origin), stretched over the widget's box.
 class ImageView : public Widget {
-public:
+  public:
     static RefPtr<ImageView> create();
     static RefPtr<ImageView> create(const std::string& file);
 
@@ -22,10 +22,10 @@ public:
 
     void draw(Canvas& canvas, const AffineTransform& toWorld, float opacity) override;
 
-protected:
+  protected:
     ImageView() = default;
 
-private:
+  private:
     RefPtr<Texture> texture_;
     std::string file_;
     Rect rect_;

@@ -12,7 +12,7 @@ namespace engine::ui {
 // take more room than the list, a drag scrolls them; with clipping on, only what lies in
 // the list's box is drawn and can be touched.
 class ListView : public Widget {
-public:
+  public:
     enum class Direction { VERTICAL, HORIZONTAL };
 
     static RefPtr<ListView> create();
@@ -53,12 +53,12 @@ public:
     void onEnter() override;
     void visit(Canvas& canvas, const AffineTransform& parentToWorld, float parentOpacity) override;
 
-protected:
+  protected:
     ListView() = default;
     bool init() override;
     void onTouchMoved(Touch* touch, Event* event) override;
 
-private:
+  private:
     static Size itemSize(const Node* item);
 
     Direction direction_ = Direction::VERTICAL;

@@ -9,7 +9,7 @@ namespace engine::ui {
 // A progress bar: the first `percent` of its image (from the left, or from the right),
 // over the same share of its box. Without an image it fills that share with a colour.
 class LoadingBar : public Widget {
-public:
+  public:
     enum class Direction { LEFT, RIGHT };
 
     static RefPtr<LoadingBar> create();
@@ -27,10 +27,10 @@ public:
 
     void draw(Canvas& canvas, const AffineTransform& toWorld, float opacity) override;
 
-protected:
+  protected:
     LoadingBar() = default;
 
-private:
+  private:
     RefPtr<Texture> texture_;
     std::string file_;
     float percent_ = 0;

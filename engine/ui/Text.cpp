@@ -9,8 +9,7 @@ RefPtr<Text> Text::create() {
     return text;
 }
 
-RefPtr<Text> Text::create(const std::string& string, const std::string& fontName,
-                          float fontSize) {
+RefPtr<Text> Text::create(const std::string& string, const std::string& fontName, float fontSize) {
     RefPtr<Text> text = create();
     if (!text) return nullptr;
     text->fontName_ = fontName;
@@ -34,14 +33,18 @@ void Text::setBold(bool bold) {
     relayout();
 }
 
-void Text::setTextAreaSize(const Size& size) { setTextAreaWidth(size.width); }
+void Text::setTextAreaSize(const Size& size) {
+    setTextAreaWidth(size.width);
+}
 
 void Text::setTextAreaWidth(float width) {
     style_.width = width > 0 ? width : 0;
     relayout();
 }
 
-void Text::setTextHorizontalAlignment(TextAlign align) { style_.align = align; }
+void Text::setTextHorizontalAlignment(TextAlign align) {
+    style_.align = align;
+}
 
 void Text::relayout() {
     layout_ = TextLayout(text_, style_);

@@ -11,7 +11,7 @@ namespace engine::ui {
 // it (TextMeasure), wrapped at the text area's width when one is given, each line aligned
 // inside that width.
 class Text : public Widget {
-public:
+  public:
     static RefPtr<Text> create();
     static RefPtr<Text> create(const std::string& text, const std::string& fontName,
                                float fontSize);
@@ -39,10 +39,10 @@ public:
 
     void draw(Canvas& canvas, const AffineTransform& toWorld, float opacity) override;
 
-protected:
+  protected:
     Text() = default;
 
-private:
+  private:
     void relayout();
 
     std::string text_;

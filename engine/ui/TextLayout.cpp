@@ -14,7 +14,8 @@ std::vector<std::string> split(const std::string& s, char separator) {
     size_t start = 0;
     for (;;) {
         size_t end = s.find(separator, start);
-        parts.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        parts.push_back(
+            s.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) return parts;
         start = end + 1;
     }

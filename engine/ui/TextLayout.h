@@ -12,7 +12,7 @@ namespace engine::ui {
 // cut between characters). Sizes come from TextMeasure, so the lines are the ones the
 // installed font gives.
 class TextLayout {
-public:
+  public:
     struct Line {
         std::string text;
         float width = 0;
@@ -27,7 +27,7 @@ public:
     // least, so an empty text keeps its place.
     Size size() const { return size_; }
 
-private:
+  private:
     void wrapParagraph(const std::string& paragraph, const TextStyle& line);
     void addLine(std::string text, const TextStyle& line);
     void cutWord(const std::string& word, const TextStyle& line, std::string& current);

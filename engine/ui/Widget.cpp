@@ -13,7 +13,9 @@ RefPtr<Widget> Widget::create() {
     return widget->init() ? widget : nullptr;
 }
 
-Widget::Widget() { setAnchorPoint({0.5f, 0.5f}); }
+Widget::Widget() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 void Widget::onEnter() {
     Node::onEnter();
@@ -59,7 +61,9 @@ void Widget::unregisterListener() {
     listener_ = nullptr;
 }
 
-void Widget::ignoreContentAdaptWithSize(bool ignore) { adaptToContent_ = !ignore; }
+void Widget::ignoreContentAdaptWithSize(bool ignore) {
+    adaptToContent_ = !ignore;
+}
 
 void Widget::setContentSize(const Size& size) {
     adaptToContent_ = false;
@@ -89,7 +93,9 @@ bool Widget::isShownInTree() const {
     return true;
 }
 
-bool Widget::canTakeTouches() const { return enabled_ && touchEnabled_ && isShownInTree(); }
+bool Widget::canTakeTouches() const {
+    return enabled_ && touchEnabled_ && isShownInTree();
+}
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
     const Size& size = getContentSize();

@@ -14,7 +14,7 @@ namespace engine::ui {
 // enabled, touch-enabled and shown together with all its ancestors; it then keeps the touch
 // (no widget below sees it) and is clicked when the touch ends inside the box again.
 class Widget : public Node {
-public:
+  public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     using ClickCallback = std::function<void(Ref*)>;
     using TouchCallback = std::function<void(Ref*, TouchEventType)>;
@@ -51,7 +51,7 @@ public:
     // touches outside it from them too.
     virtual bool clipsChildren() const { return false; }
 
-protected:
+  protected:
     Widget();
 
     virtual bool onTouchBegan(Touch* touch, Event* event);
@@ -72,7 +72,7 @@ protected:
     void adaptContentSize(const Size& imageSize);
     bool canTakeTouches() const;
 
-private:
+  private:
     void registerListener();
     void unregisterListener();
     void fireTouchEvent(TouchEventType type);
