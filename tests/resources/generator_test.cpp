@@ -50,8 +50,10 @@ TEST_F(Generator, TwoRunsWriteTheSameBytes) {
     ASSERT_EQ(a, b);
     for (const std::string& name : a)
         EXPECT_TRUE(slurp(root_ / "a" / name) == slurp(root_ / "b" / name)) << name << " differs";
-    EXPECT_TRUE(slurp(root_ / "a-docs" / "contact-sheet.png") ==
-                slurp(root_ / "b-docs" / "contact-sheet.png"));
+    for (const char* doc : {"contact-sheet.png", "table-preview.jpg"}) {
+        EXPECT_FALSE(slurp(root_ / "a-docs" / doc).empty()) << doc;
+        EXPECT_TRUE(slurp(root_ / "a-docs" / doc) == slurp(root_ / "b-docs" / doc)) << doc;
+    }
     // Everything the game names comes out of the generator, and nothing it writes is
     // missing from the committed resources.
     for (const ImageResource& image : imageResources())
