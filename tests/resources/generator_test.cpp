@@ -60,8 +60,11 @@ TEST_F(Generator, TwoRunsWriteTheSameBytes) {
         EXPECT_TRUE(a.count(image.name)) << image.name;
     for (const std::string& effect : effectResources()) EXPECT_TRUE(a.count(effect)) << effect;
     EXPECT_TRUE(a.count("music.ogg"));
+    // The committed files are what the generator makes now: a change to the generator
+    // that was not followed by `cmake --build <dir> --target resources` shows up here.
     for (const std::string& name : a)
-        EXPECT_TRUE(fs::exists(resourcePath(name))) << name << " is generated but not committed";
+        EXPECT_TRUE(slurp(root_ / "a" / name) == slurp(resourcePath(name)))
+            << name << " is out of date: regenerate with the `resources` target";
 }
 
 TEST_F(Generator, RefusesToRunWithoutAnOutputFolder) {
