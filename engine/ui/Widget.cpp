@@ -181,4 +181,14 @@ Node* seekWidgetByName(Node* root, const std::string& name) {
     return nullptr;
 }
 
+Widget* findTopmostShownWidget(Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    Widget* top = nullptr;
+    root->walkInDrawOrder([&](Node* n) {
+        auto* w = dynamic_cast<Widget*>(n);
+        if (w && w->getName() == name && w->isShownInTree()) top = w;
+    });
+    return top;
+}
+
 }  // namespace engine::ui

@@ -285,3 +285,25 @@ TEST_F(WidgetTest, AButtonTitleIsCentredAndNotAChild) {
     EXPECT_NEAR(t.tx + label.width / 2, 480, 0.01);
     EXPECT_NEAR(t.ty + label.height / 2, 760, 0.01);
 }
+
+TEST_F(WidgetTest, TheDriversClickTargetIsTheTopmostShownWidgetOfThatName) {
+    // A play screen's button and the same name in a dialog above it.
+    int table = 0, dialog = 0;
+    RefPtr<Button> below = countingButton(table, {300, 300});
+    below->setName("Button_Cancel");
+    scene->addChild(below);
+    RefPtr<Node> layer = Node::create();
+    RefPtr<Button> above = countingButton(dialog, {600, 600});
+    above->setName("Button_Cancel");
+    layer->addChild(above);
+    scene->addChild(layer, 9999);
+
+    EXPECT_EQ(engine::ui::findTopmostShownWidget(scene, "Button_Cancel"), above.get());
+    tap(engine::ui::findTopmostShownWidget(scene, "Button_Cancel"));
+    EXPECT_EQ(dialog, 1);
+    layer->setVisible(false);
+    EXPECT_EQ(engine::ui::findTopmostShownWidget(scene, "Button_Cancel"), below.get());
+    below->setVisible(false);
+    EXPECT_EQ(engine::ui::findTopmostShownWidget(scene, "Button_Cancel"), nullptr);
+    EXPECT_EQ(engine::ui::findTopmostShownWidget(scene, "Button_None"), nullptr);
+}
