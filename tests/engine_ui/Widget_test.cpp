@@ -75,6 +75,7 @@ TEST_F(WidgetTest, AHiddenDisabledOrTouchDisabledWidgetTakesNoTouch) {
         {"parent hidden", [](Node* p, Button*) { p->setVisible(false); }},
         {"disabled", [](Node*, Button* b) { b->setEnabled(false); }},
         {"touch off", [](Node*, Button* b) { b->setTouchEnabled(false); }},
+        {"turned edge-on", [](Node*, Button* b) { b->setCameraTurn(90); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
