@@ -36,7 +36,9 @@ bool runGenerator(const fs::path& res, const fs::path& docs) {
 class Generator : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::path(SOLITAIRE_BINARY_DIR) / "artgen-repro";
+        // One folder per test: ctest runs the tests of this program side by side.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(SOLITAIRE_BINARY_DIR) / (std::string("artgen-repro-") + test->name());
         fs::remove_all(root_);
     }
     void TearDown() override { fs::remove_all(root_); }
