@@ -11,10 +11,10 @@
 namespace {
 
 constexpr const char* kTag = "TrumpModel";
-// Deck position of each suit within one value: suits 1, 0, 2, 3.
+// Within one value the deck runs suits 1, 0, 2, 3; kSuitPlace[s] is where suit s stands.
 constexpr std::array<int, 4> kSuitOrder = {1, 0, 2, 3};
 constexpr std::array<int, 4> kSuitPlace = {1, 0, 2, 3};
-// No day or match number gives more digits than this; longer runs are out of range anyway.
+// A card index has at most two digits; reading stops well before a long run could overflow.
 constexpr int kMaxIndexDigits = 6;
 
 // A card line for a message: without the carriage return of a CR-LF line end.

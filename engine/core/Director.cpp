@@ -36,6 +36,10 @@ void Director::registerActionManager() {
 
 void Director::runWithScene(RefPtr<Scene> scene) {
     if (!scene) return;
+    if (auto* fade = dynamic_cast<TransitionFade*>(scene.get())) {
+        beginTransition(fade);
+        return;
+    }
     RefPtr<Scene> old = running_;
     setRunningScene(scene);
     if (old) {
@@ -90,13 +94,14 @@ void Director::applyPendingScene() {
     if (!pending_ || (running_ && running_->isTransition())) return;
     RefPtr<Scene> next = std::move(pending_);
     pending_ = nullptr;
-    if (auto* fade = dynamic_cast<TransitionFade*>(next.get())) {
-        RefPtr<Scene> out = running_;
-        setRunningScene(next);
-        fade->start(out);
-        return;
-    }
     runWithScene(next);
+}
+
+// The running scene (if any) goes on showing under the fade until it is done.
+void Director::beginTransition(TransitionFade* fade) {
+    RefPtr<Scene> out = running_;
+    setRunningScene(fade);
+    fade->start(out);
 }
 
 void Director::draw(Canvas& canvas) {

@@ -13,6 +13,7 @@ class ActionManager;
 class EventDispatcher;
 class Scheduler;
 class TextureCache;
+class TransitionFade;
 
 enum class ResolutionPolicy {
     // Fills the screen keeping the aspect; what sticks out on one axis is cut off.
@@ -91,6 +92,7 @@ class Director {
     void registerActionManager();
     void finishTransitionIfDone(float dt);
     void applyPendingScene();
+    void beginTransition(TransitionFade* fade);
     void setRunningScene(RefPtr<Scene> scene);
     void updateScale();
 

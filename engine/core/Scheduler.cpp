@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -208,6 +209,23 @@ void Scheduler::purgeDead() {
         if (!u->dead) updates_.push_back(u);
     oldTimers.clear();
     oldUpdates.clear();
+}
+
+double Scheduler::timeUntilNextCallback() const {
+    const double never = std::numeric_limits<double>::infinity();
+    for (const auto& u : updates_) {
+        if (!u->dead && u->priority != kPrioritySystem && !isTargetPaused(u->target)) return 0;
+    }
+    double next = never;
+    for (const auto& t : timers_) {
+        if (t->dead || isTargetPaused(t->target)) continue;
+        const double due = t->waitingForDelay ? t->delay - t->elapsed
+                           : t->interval <= 0 ? 0
+                                              : t->interval - t->elapsed;
+        next = std::min(next, std::max(0.0, due));
+    }
+    if (next == never || timeScale_ <= 0) return never;
+    return next / timeScale_;
 }
 
 }  // namespace engine

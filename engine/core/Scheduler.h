@@ -56,6 +56,13 @@ class Scheduler {
 
     void update(float dt);
 
+    // Virtual seconds until the next callback is due: 0 when a per-frame update or a
+    // per-frame timer of an unpaused target is live, infinity when nothing is scheduled.
+    // The system updates (the action manager's) are left out: they do work only while
+    // actions run, which ActionManager::hasRunningActions tells. The desktop loop sleeps
+    // this long when nothing moves.
+    double timeUntilNextCallback() const;
+
     // A factor on every dt (1 is normal speed).
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
