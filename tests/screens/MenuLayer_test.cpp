@@ -89,11 +89,15 @@ TEST_F(InGameMenuTest, TheHelpButtonHidesTheBannerAndReusesItsPage) {
     EXPECT_EQ(open(Dialog::Help), help);
 }
 
+namespace {
+
 struct CloseCase {
     Dialog dialog;
     const char* control;  // a button name, or "back"
     Strings host;
 };
+
+}  // namespace
 
 // Each way of closing: what the host is asked for; every one hides and resumes the game.
 const CloseCase kCloseCases[] = {
@@ -138,6 +142,8 @@ TEST_F(InGameMenuTest, KeysOtherThanBackDoNothing) {
     }
 }
 
+namespace {
+
 struct LeaveCase {
     Dialog dialog;
     const char* button;
@@ -145,6 +151,8 @@ struct LeaveCase {
     int newGames;
     GameData::GameType typeAfter;  // the deal the next screen lays out
 };
+
+}  // namespace
 
 const LeaveCase kLeaveCases[] = {
     {Dialog::Menu, "Button_Replay", 1, 0, GameData::GameType::Replay},
