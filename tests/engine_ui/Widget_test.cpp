@@ -102,6 +102,23 @@ TEST_F(WidgetTest, AHiddenDisabledOrTouchDisabledWidgetTakesNoTouch) {
     }
 }
 
+TEST_F(WidgetTest, AWidgetHiddenOrDisabledDuringATouchIsNotClicked) {
+    for (bool hide : {true, false}) {
+        int clicks = 0;
+        RefPtr<Button> b = countingButton(clicks);
+        scene->addChild(b);
+        runner.touchDown({200, 300});
+        if (hide)
+            b->setVisible(false);
+        else
+            b->setEnabled(false);
+        runner.touchUp({200, 300});
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FALSE(b->isHighlighted());
+        b->removeFromParent();
+    }
+}
+
 TEST_F(WidgetTest, TheWorldBoxFollowsParentsPositionScaleAndAnchor) {
     RefPtr<Node> bar = Node::create();
     bar->setPosition(480, 50);
