@@ -71,6 +71,19 @@ void Director::tick(float dt) {
     scheduler_->update(dt);
     finishTransitionIfDone(dt);
     applyPendingScene();
+    releaseAwaiting();
+}
+
+void Director::releaseAtEndOfFrame(Ref* object) {
+    if (object) awaitingRelease_.pushBack(object);
+}
+
+void Director::releaseAwaiting() {
+    // A destructor may remove more nodes; they go in the next round.
+    while (!awaitingRelease_.empty()) {
+        RefVector<Ref> batch;
+        std::swap(batch, awaitingRelease_);
+    }
 }
 
 // A transition counts the frames after the one it started in.
@@ -189,6 +202,7 @@ void Director::reset() {
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);
     textureCache_->removeAllTextures();
+    releaseAwaiting();
     time_ = 0;
     frames_ = 0;
     animating_ = true;

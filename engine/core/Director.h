@@ -5,6 +5,7 @@
 #include "engine/core/Canvas.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
+#include "engine/core/RefVector.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -78,6 +79,12 @@ class Director {
     void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
     float getContentScaleFactor() const { return contentScaleFactor_; }
 
+    // Holds a reference until the current frame ends (the next tick's end when called
+    // between ticks). Nodes taken out of their parent go here, so a callback that removes
+    // its own node can still finish.
+    void releaseAtEndOfFrame(Ref* object);
+    std::size_t getObjectsAwaitingRelease() const { return awaitingRelease_.size(); }
+
     // For tests: drops the scenes, schedules, actions, listeners, textures and the clock;
     // keeps the resolution settings.
     void reset();
@@ -95,6 +102,7 @@ class Director {
     void beginTransition(TransitionFade* fade);
     void setRunningScene(RefPtr<Scene> scene);
     void updateScale();
+    void releaseAwaiting();
 
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
@@ -102,6 +110,7 @@ class Director {
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::unique_ptr<TextureCache> textureCache_;
+    RefVector<Ref> awaitingRelease_;
 
     double time_ = 0;
     unsigned long frames_ = 0;

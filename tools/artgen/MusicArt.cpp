@@ -202,7 +202,8 @@ std::vector<float> MusicArt::render() {
     for (size_t i = 0; i < loop.frames; ++i)
         peak = std::max({peak, static_cast<double>(std::abs(loop.left[i])),
                          static_cast<double>(std::abs(loop.right[i]))});
-    const double gain = peak > 0 ? 0.7 / peak : 1.0;
+    // Quieter than the effects, which must stand out over it.
+    const double gain = peak > 0 ? 0.55 / peak : 1.0;
     for (size_t i = 0; i < loop.frames; ++i) {
         stereo[i * 2] = static_cast<float>(loop.left[i] * gain);
         stereo[i * 2 + 1] = static_cast<float>(loop.right[i] * gain);
