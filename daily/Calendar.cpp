@@ -265,8 +265,9 @@ void Calendar::selectDay(engine::Ref* sender, CheckBox::EventType) {
 }
 
 void Calendar::selectThisDay() {
-    unselectAll();
     showMonth(data()->getMonth(), data()->getYear());
+    // After drawing: the mark may still sit on the date picked before.
+    unselectAll();
     CheckBox* cell = getCell(firstDay + data()->getDay());
     if (!cell || !listDay.contains(cell)) return;
     cell->setSelected(true);
