@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,11 +46,58 @@ std::string bmp(int width, int height) {
     return out;
 }
 
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char ch : bytes) {
+        crc ^= static_cast<unsigned char>(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// An RGBA PNG, the format of every game image, with its pixel data in stored (uncompressed)
+// deflate blocks so that no compressor is needed here.
+std::string png(int width, int height) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32(static_cast<std::uint32_t>(data.size())) + type + data +
+               be32(crc32(type + data));
+    };
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back('\0');  // no filter
+        for (int x = 0; x < width; ++x) raw += std::string{'\x10', '\x20', '\x30', '\x7f'};
+    }
+    std::string z = "\x78\x01";
+    for (std::size_t at = 0; at < raw.size(); at += 65535) {
+        std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+        z.push_back(at + n == raw.size() ? '\x01' : '\x00');
+        auto len = static_cast<std::uint16_t>(n);
+        z += std::string{static_cast<char>(len & 0xFF), static_cast<char>(len >> 8),
+                         static_cast<char>(~len & 0xFF), static_cast<char>((~len >> 8) & 0xFF)};
+        z += raw.substr(at, n);
+    }
+    std::uint32_t a = 1, b = 0;
+    for (char ch : raw) {
+        a = (a + static_cast<unsigned char>(ch)) % 65521;
+        b = (b + a) % 65521;
+    }
+    z += be32((b << 16) | a);
+    std::string header = be32(static_cast<std::uint32_t>(width)) +
+                         be32(static_cast<std::uint32_t>(height)) +
+                         std::string("\x08\x06\0\0\0", 5);
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", z) + chunk("IEND", "");
+}
+
 class TextureTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
         dir.write("cards/sheet.bmp", bmp(198, 280));
+        dir.write("play/icRefresh.png", png(120, 60));
         FileUtils::getInstance()->setSearchPaths({dir.path()});
         Log::setSink([this](Log::Level, const std::string& tag, const std::string& message) {
             logged.push_back(tag + ": " + message);
@@ -73,6 +121,10 @@ TEST_F(TextureTest, ImagesLoadOnceAndMeasureInPoints) {
     EXPECT_EQ(cache->addImage("cards/sheet.bmp"), texture);
     EXPECT_EQ(cache->getTextureForKey("cards/sheet.bmp"), texture);
     EXPECT_EQ(cache->getTextureCount(), 1u);
+    Texture* picture = cache->addImage("play/icRefresh.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getContentSize(), Size(60, 30));
+    EXPECT_NE(picture->getId(), texture->getId());
     EXPECT_TRUE(logged.empty());
 }
 
