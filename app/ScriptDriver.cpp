@@ -9,6 +9,7 @@
 #include "app/StateDump.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
 

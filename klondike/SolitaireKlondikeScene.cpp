@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <vector>
 
 #include "cards/GameRandom.h"
 #include "cards/TrumpHint.h"
@@ -24,6 +25,9 @@
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/AutoLayer.h"
 #include "screens/EndGameLayerOnline.h"
+#include "screens/HelpLayer.h"
+#include "screens/MenuLayer.h"
+#include "screens/SettingLayer.h"
 #include "screens/WinLayer.h"
 #include "settings/GameData.h"
 #include "settings/SoundGame.h"
@@ -105,10 +109,18 @@ constexpr const char* kRecycleSound = "Sounds/latlaibai.mp3";
 constexpr const char* kFoundationSound = "Sounds/true.mp3";
 constexpr const char* kWinSound = "Sounds/win.mp3";
 
-bool isColumn(int pile) { return pile >= 0 && pile < kColumns; }
-bool isFoundation(int pile) { return pile >= kFirstFoundation && pile <= kLastFoundation; }
-int pileOf(const Trump* card) { return card->getData()->getFieldX(); }
-int placeOf(const Trump* card) { return card->getData()->getFieldY(); }
+bool isColumn(int pile) {
+    return pile >= 0 && pile < kColumns;
+}
+bool isFoundation(int pile) {
+    return pile >= kFirstFoundation && pile <= kLastFoundation;
+}
+int pileOf(const Trump* card) {
+    return card->getData()->getFieldX();
+}
+int placeOf(const Trump* card) {
+    return card->getData()->getFieldY();
+}
 
 std::string formatInt(const char* fmt, int a) {
     char buffer[32];
@@ -116,9 +128,13 @@ std::string formatInt(const char* fmt, int a) {
     return buffer;
 }
 
-GameData* data() { return GameData::getInstance(); }
+GameData* data() {
+    return GameData::getInstance();
+}
 
-bool isPaused() { return data()->isGamePause(); }
+bool gamePaused() {
+    return data()->isGamePause();
+}
 
 }  // namespace
 
@@ -176,8 +192,8 @@ bool SolitaireKlondikeScene::init() {
     }
 
     initUI();
-    runAction(engine::Sequence::create({engine::DelayTime::create(kDealWait),
-                                        engine::CallFunc::create([this] { startGame(); })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kDealWait), engine::CallFunc::create([this] { startGame(); })}));
     return true;
 }
 
@@ -235,21 +251,18 @@ void SolitaireKlondikeScene::initUI() {
         playEffect(kClick);
         dropCount = data()->getDropCount();
         scoreType = static_cast<int>(data()->getScoringType());
-        // DIALOG: the settings dialog (SettingLayer::create(this)) is made here once it exists.
-        showDialog("settinglayer", [] { return RefPtr<Node>(); });
+        showDialog("settinglayer", [this] { return RefPtr<Node>(SettingLayer::create(this)); });
     });
     bind("Button_Menu", [this](engine::Ref*) {
         data()->setGamePause(true);
         playEffect(kClick);
-        // DIALOG: the in-game menu (MenuLayer::create()) is made here once it exists.
-        showDialog("menulayer", [] { return RefPtr<Node>(); });
+        showDialog("menulayer", [] { return RefPtr<Node>(MenuLayer::create()); });
     });
     bind("Button_Help", [this](engine::Ref*) {
         data()->setGamePause(true);
         AdMob::hideBanner();
         playEffect(kClick);
-        // DIALOG: the help page (HelpLayer::create()) is made here once it exists.
-        showDialog("helplayer", [] { return RefPtr<Node>(); });
+        showDialog("helplayer", [] { return RefPtr<Node>(HelpLayer::create()); });
     });
 }
 
@@ -395,7 +408,8 @@ Vec2 SolitaireKlondikeScene::cardPosition(int pile, int place) const {
     if (isColumn(pile)) {
         int down = 0;
         if (model) {
-            for (Trump* card : model->getFieldRow(pile)) down += card->getData()->isReverse() ? 1 : 0;
+            for (Trump* card : model->getFieldRow(pile))
+                down += card->getData()->isReverse() ? 1 : 0;
         }
         float x = kColumnX + kColumnStepX * pile;
         if (place < down) return {x, kColumnY - kFaceDownStepY * place};
@@ -547,7 +561,9 @@ bool SolitaireKlondikeScene::dropOnTarget(const RefVector<Trump>& group) {
     if (group.empty()) return false;
     Trump* first = group.front();
     const engine::Rect box = selectedCard->getBoundingBox();
-    auto overlaps = [&box](const Node* target) { return box.intersectsRect(target->getBoundingBox()); };
+    auto overlaps = [&box](const Node* target) {
+        return box.intersectsRect(target->getBoundingBox());
+    };
 
     for (int column = 0; column < kColumns; ++column) {
         for (Trump* card : model->getFieldRow(column)) {
@@ -611,14 +627,14 @@ void SolitaireKlondikeScene::tapCard(const RefVector<Trump>& group) {
 }
 
 void SolitaireKlondikeScene::moveGroup(const RefVector<Trump>& group, int pile) {
-    moveEvent();
+    recordMoveAtRest(group);
     for (std::size_t k = 0; k < group.size(); ++k) {
         moveCardScene(group[k], pile, kGroupStep * static_cast<float>(k));
     }
 }
 
 void SolitaireKlondikeScene::moveGroupToFoundations(const RefVector<Trump>& group) {
-    moveEvent();
+    recordMoveAtRest(group);
     for (std::size_t k = 0; k < group.size(); ++k) {
         Trump* card = group[k];
         moveCardScene(card, kFirstFoundation + card->getData()->getSuit(),
@@ -626,13 +642,26 @@ void SolitaireKlondikeScene::moveGroupToFoundations(const RefVector<Trump>& grou
     }
 }
 
-void SolitaireKlondikeScene::shake(const RefVector<Trump>& group) {
-    const float steps[] = {kShakeDistance, -kShakeDistance, -kShakeDistance,
-                           kShakeDistance, kShakeDistance,  -kShakeDistance};
+void SolitaireKlondikeScene::recordMoveAtRest(const RefVector<Trump>& group) {
+    // Each card snapshots its position for undo; a dragged group is wherever the finger let
+    // it go, and undo must bring it back to its pile, not there. The group is put at rest
+    // for the snapshot only; no frame is drawn before it goes back under the finger.
+    std::vector<Vec2> held;
     for (Trump* card : group) {
-        std::vector<RefPtr<engine::Action>> moves;
-        for (float dx : steps) moves.push_back(engine::MoveBy::create(kShakeStep, Vec2(dx, 0)));
-        card->runAction(engine::Sequence::create(moves));
+        held.push_back(card->getPosition());
+        card->setPosition(cardPosition(pileOf(card), placeOf(card)));
+    }
+    moveEvent();
+    for (std::size_t k = 0; k < group.size(); ++k) group[k]->setPosition(held[k]);
+}
+
+void SolitaireKlondikeScene::shake(const RefVector<Trump>& group) {
+    const float offsets[] = {kShakeDistance, -kShakeDistance, -kShakeDistance,
+                             kShakeDistance, kShakeDistance,  -kShakeDistance};
+    for (Trump* card : group) {
+        std::vector<RefPtr<engine::Action>> steps;
+        for (float dx : offsets) steps.push_back(engine::MoveBy::create(kShakeStep, Vec2(dx, 0)));
+        card->runAction(engine::Sequence::create(steps));
         restZOrder(card);
     }
 }
@@ -698,7 +727,7 @@ void SolitaireKlondikeScene::celebrateFoundation(Trump* card, Vec2 target) {
         effect->setPosition(target);
         effect->setScale(kParticleScale);
         addChild(effect, kParticleZ);
-        particle = effect;
+        particle = effect.get();
     }
     setProgressMe(foundationCardCount());
     playEffect(kFoundationSound);
@@ -760,13 +789,15 @@ void SolitaireKlondikeScene::hideOpenStockCard() {
         RefPtr<Trump> card(waste.front());
         model->moveCardModel(card, kCoveredWaste);
         Trump* raw = card.get();
-        card->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(kHideWasteWait),
-             engine::CallFunc::create([this, raw] { hideCard(raw); })}));
+        card->runAction(
+            engine::Sequence::create({engine::DelayTime::create(kHideWasteWait),
+                                      engine::CallFunc::create([this, raw] { hideCard(raw); })}));
     }
 }
 
-void SolitaireKlondikeScene::hideCard(Trump* card) { card->setPosition(kOffTable); }
+void SolitaireKlondikeScene::hideCard(Trump* card) {
+    card->setPosition(kOffTable);
+}
 
 void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
     playEffect(kRecycleSound);
@@ -790,7 +821,7 @@ void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
 // Score, time and moves
 
 void SolitaireKlondikeScene::updateTime(float dt) {
-    if (isPaused()) return;
+    if (gamePaused()) return;
     timePlay += dt;
     int minutes = 0;
     int seconds = 0;
@@ -814,7 +845,7 @@ void SolitaireKlondikeScene::updateTime(float dt) {
 }
 
 void SolitaireKlondikeScene::updateScore() {
-    if (isPaused() || !model) return;
+    if (gamePaused() || !model) return;
     auto faceUp = [](const RefVector<Trump>& cards) {
         int n = 0;
         for (Trump* card : cards) n += card->getData()->isReverse() ? 0 : 1;
@@ -843,11 +874,21 @@ void SolitaireKlondikeScene::updateMoves(int n) {
     setLabel("Text_Moves", formatInt("%d", moves));
 }
 
-int SolitaireKlondikeScene::getScore() const { return score; }
-float SolitaireKlondikeScene::getTimePlay() const { return timePlay; }
-int SolitaireKlondikeScene::getMoves() const { return moves; }
-int SolitaireKlondikeScene::getDropCount() const { return dropCount; }
-int SolitaireKlondikeScene::getScoreType() const { return scoreType; }
+int SolitaireKlondikeScene::getScore() const {
+    return score;
+}
+float SolitaireKlondikeScene::getTimePlay() const {
+    return timePlay;
+}
+int SolitaireKlondikeScene::getMoves() const {
+    return moves;
+}
+int SolitaireKlondikeScene::getDropCount() const {
+    return dropCount;
+}
+int SolitaireKlondikeScene::getScoreType() const {
+    return scoreType;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Hint and undo
@@ -883,7 +924,8 @@ void SolitaireKlondikeScene::chargeHint(std::size_t cards) {
 void SolitaireKlondikeScene::searchHints() {
     hints.clear();
     for (Trump* candidate : model->getHintCards()) {
-        if (candidate->getData()->isReverse() || candidate->getNumberOfRunningActions() > 0) continue;
+        if (candidate->getData()->isReverse() || candidate->getNumberOfRunningActions() > 0)
+            continue;
         selectedCard = candidate;
         touchActive = true;
         RefVector<Trump> group = getDraggingGroup();
@@ -1013,7 +1055,7 @@ void SolitaireKlondikeScene::autoCom(float /*dt*/) {
 }
 
 void SolitaireKlondikeScene::checkWinGame() {
-    if (!model || foundationCardCount() != kDeckSize || isPaused()) return;
+    if (!model || foundationCardCount() != kDeckSize || gamePaused()) return;
     if (touchListener) touchListener->setEnabled(false);
     data()->setGamePause(true);
     float bonus = 60000.0f - 60000.0f * (timePlay / 600.0f);
@@ -1040,12 +1082,12 @@ void SolitaireKlondikeScene::checkWinGame() {
     }
     WinEffect();
     playEffect(kWinSound);
-    runAction(engine::Sequence::create({engine::DelayTime::create(kWinDialogWait),
-                                        engine::CallFunc::create([this] {
-                                            AdMob::hideBanner();
-                                            AdMob::showFullGame();
-                                            showWinDialog();
-                                        })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kWinDialogWait), engine::CallFunc::create([this] {
+             AdMob::hideBanner();
+             AdMob::showFullGame();
+             showWinDialog();
+         })}));
 }
 
 void SolitaireKlondikeScene::showWinDialog() {
@@ -1096,7 +1138,9 @@ void SolitaireKlondikeScene::showProgress(Node* panel, int cards) {
     }
 }
 
-void SolitaireKlondikeScene::setFlagMe() { showFlag(panelMe, data()->getFlagMe()); }
+void SolitaireKlondikeScene::setFlagMe() {
+    showFlag(panelMe, data()->getFlagMe());
+}
 
 void SolitaireKlondikeScene::setFlagOpponent() {
     showFlag(panelOpponent, data()->getFlagOpponent());
@@ -1108,9 +1152,13 @@ void SolitaireKlondikeScene::setNameOpponent() {
     }
 }
 
-void SolitaireKlondikeScene::setProgressMe(int cards) { showProgress(panelMe, cards); }
+void SolitaireKlondikeScene::setProgressMe(int cards) {
+    showProgress(panelMe, cards);
+}
 
-void SolitaireKlondikeScene::setProgressOpponent(int cards) { showProgress(panelOpponent, cards); }
+void SolitaireKlondikeScene::setProgressOpponent(int cards) {
+    showProgress(panelOpponent, cards);
+}
 
 void SolitaireKlondikeScene::showMatchResult(EndGameLayerOnline::EndType type) {
     data()->setGamePause(true);
@@ -1119,6 +1167,12 @@ void SolitaireKlondikeScene::showMatchResult(EndGameLayerOnline::EndType type) {
     }
 }
 
-void SolitaireKlondikeScene::youWin() { showMatchResult(EndGameLayerOnline::EndType::Win); }
-void SolitaireKlondikeScene::youLose() { showMatchResult(EndGameLayerOnline::EndType::Lose); }
-void SolitaireKlondikeScene::youDraw() { showMatchResult(EndGameLayerOnline::EndType::Draw); }
+void SolitaireKlondikeScene::youWin() {
+    showMatchResult(EndGameLayerOnline::EndType::Win);
+}
+void SolitaireKlondikeScene::youLose() {
+    showMatchResult(EndGameLayerOnline::EndType::Lose);
+}
+void SolitaireKlondikeScene::youDraw() {
+    showMatchResult(EndGameLayerOnline::EndType::Draw);
+}

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "cards/TrumpHint.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
@@ -10,7 +11,6 @@
 #include "engine/core/RefVector.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
-#include "cards/TrumpHint.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/EndGameLayerOnline.h"
 #include "sprites/Trump.h"
@@ -33,7 +33,7 @@ class Touch;
 // each card's record; null before the deal starts, 1.5 s after the screen is built),
 // getScore(), getMoves(), getTimePlay() the three counters as the screen shows them.
 class SolitaireKlondikeScene : public engine::Layer {
-public:
+  public:
     static constexpr const char* kName = "Klondike";
 
     static engine::RefPtr<engine::Scene> createScene();
@@ -112,7 +112,7 @@ public:
     bool hasPendingHints() const { return hintsPending; }
     std::size_t getHintCount() const { return hints.size(); }
 
-protected:
+  protected:
     SolitaireKlondikeScene();
     ~SolitaireKlondikeScene() override;
 
@@ -133,6 +133,7 @@ protected:
     void settleHeldGroup(const engine::RefVector<Trump>& group);
     bool dropOnTarget(const engine::RefVector<Trump>& group);
     void tapCard(const engine::RefVector<Trump>& group);
+    void recordMoveAtRest(const engine::RefVector<Trump>& group);
     void moveGroup(const engine::RefVector<Trump>& group, int pile);
     void moveGroupToFoundations(const engine::RefVector<Trump>& group);
     void shake(const engine::RefVector<Trump>& group);

@@ -7,7 +7,7 @@ class SolitaireKlondikeScene;
 
 // Asks, once a Klondike game can no longer be lost, whether it should finish by itself.
 class AutoLayer : public engine::Layer {
-public:
+  public:
     static constexpr float kStepInterval = 0.3f;
     static constexpr const char* kStepKey = "autoCom";
 
@@ -16,6 +16,6 @@ public:
     using engine::Layer::init;
     virtual bool init(SolitaireKlondikeScene* scene);
 
-protected:
+  protected:
     AutoLayer() = default;
 };

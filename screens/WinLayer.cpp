@@ -22,7 +22,9 @@ void setText(engine::Node* root, const char* name, const std::string& text) {
     if (label) label->setString(text);
 }
 
-std::string number(int n) { return std::to_string(n); }
+std::string number(int n) {
+    return std::to_string(n);
+}
 
 // The Klondike screen offered the score when it saw the win; offering it again changes
 // nothing but keeps this dialog right on its own.

@@ -51,20 +51,39 @@ CourtArt::Colours CourtArt::colours(const std::array<Rgba, 4>& inks, int suit, i
 
 void CourtArt::drawRobe(cairo_t* cr, const Colours& c, int value) {
     // Shoulders and robe in the suit's ink.
-    cairo_move_to(cr, 0, kH);
-    cairo_line_to(cr, 0, 40);
-    cairo_curve_to(cr, 2, 34, 10, 31, 22, 30);
-    cairo_line_to(cr, kW - 22, 30);
-    cairo_curve_to(cr, kW - 10, 31, kW - 2, 34, kW, 40);
-    cairo_line_to(cr, kW, kH);
-    cairo_close_path(cr);
+    auto robePath = [cr] {
+        cairo_move_to(cr, 0, kH);
+        cairo_line_to(cr, 0, 40);
+        cairo_curve_to(cr, 2, 34, 10, 31, 22, 30);
+        cairo_line_to(cr, kW - 22, 30);
+        cairo_curve_to(cr, kW - 10, 31, kW - 2, 34, kW, 40);
+        cairo_line_to(cr, kW, kH);
+        cairo_close_path(cr);
+    };
+    robePath();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 30, 0, kH);
-    Rgba top = c.ink.lighter(0.18), bottom = c.ink;
+    // Dark inks are lifted a little so the cloth does not read as a black hole.
+    bool dark = c.ink.r + c.ink.g + c.ink.b < 0.3;
+    Rgba top = c.ink.lighter(dark ? 0.3 : 0.18), bottom = c.ink.lighter(dark ? 0.08 : 0);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
+    cairo_fill_preserve(cr);
+    // A brocade of small gold dots over the cloth.
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (double y = 32; y < kH + 2; y += 3.6) {
+        int row = static_cast<int>((y - 32) / 3.6);
+        for (double x = (row % 2) * 2.2; x < kW; x += 4.4) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x, y, 0.42, 0, 2 * M_PI);
+        }
+    }
+    Paint::set(cr, c.gold.withAlpha(0.55));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    robePath();
     Paint::set(cr, c.line);
     cairo_set_line_width(cr, 0.45);
     cairo_stroke(cr);
