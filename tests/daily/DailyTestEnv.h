@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "daily/Calendar.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessRunner.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/files/FileUtils.h"
+#include "engine/jni/HostMethods.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "settings/GameData.h"
+#include "settings/SoundGame.h"
 #include "support/TempDir.h"
 
 namespace dailytest {
@@ -73,7 +76,12 @@ class DailyTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetSettings();
-        engine::Director::getInstance()->reset();
+        engine::Director* d = engine::Director::getInstance();
+        d->reset();
+        d->setDesignResolutionSize(960, 1280, engine::ResolutionPolicy::NoBorder);
+        d->setFrameSize(960, 1280);
+        engine::HostMethods::reset();
+        engine::AudioEngine::reset();
         useSearchPaths({own.path(), everyDayDeals(), sourcePath("res")});
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
@@ -82,12 +90,16 @@ class DailyTest : public ::testing::Test {
         scene = nullptr;
         engine::Director::getInstance()->reset();
         GameData::destroyInstance();
+        SoundGame::destroyInstance();
         engine::UserDefault::destroyInstance();
         engine::FileUtils::getInstance()->setSearchPaths({});
+        engine::HostMethods::reset();
+        engine::AudioEngine::reset();
     }
 
     void resetSettings() {
         GameData::destroyInstance();
+        SoundGame::destroyInstance();
         engine::UserDefault::destroyInstance();
         engine::UserDefault::setStoreDirectory(store.path());
     }
