@@ -215,8 +215,9 @@ void Calendar::drawDay(CheckBox* cell, int d) {
         } else {
             hidePass(cell);
             cell->setEnabled(true);
-            cell->loadTextureBackGround(kDayImage);
         }
+        // Solved or not, a day of the range looks pickable; a solved one adds its mark.
+        cell->loadTextureBackGround(kDayImage);
         markSolved(cell, solved);
     } else {
         hidePass(cell);
@@ -236,7 +237,6 @@ void Calendar::markSolved(CheckBox* cell, bool solved) {
     engine::Node* pass = cell->getChildByName(kPassName);
     if (!solved) {
         if (pass) pass->setVisible(false);
-        cell->loadTextureBackGround(kDayImage);
         return;
     }
     if (pass) {

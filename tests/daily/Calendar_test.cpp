@@ -279,13 +279,15 @@ TEST_F(CalendarTest, SolvedMarksShowOnlyOnSolvedDaysOfTheMonthOnView) {
     EXPECT_TRUE(showsPass(view->getCell(37)));
 }
 
-TEST_F(CalendarTest, APickableDayGetsTheDailyBackground) {
+TEST_F(CalendarTest, EveryDayOfTheRangeGetsTheDailyBackgroundSolvedOrNot) {
     setFirstPlay(2026, 2);
     learnDate(2026, 3, 15);
+    markSolved(2026, 3, 4);
+    markSolved(2026, 2, 27);
     Calendar* view = openCalendar();
-    EXPECT_EQ(cellOfDay(view, 3)->getBackgroundFile(), Calendar::kDayImage);
+    for (int d : {3, 4}) EXPECT_EQ(cellOfDay(view, d)->getBackgroundFile(), Calendar::kDayImage);
     click(view, "Button_Pre");
-    EXPECT_EQ(cellOfDay(view, 27)->getBackgroundFile(), Calendar::kDayImage);
+    for (int d : {26, 27}) EXPECT_EQ(cellOfDay(view, d)->getBackgroundFile(), Calendar::kDayImage);
 }
 
 TEST_F(CalendarTest, TheBackKeyHidesTheViewAndItsListenerLivesWhileHidden) {
