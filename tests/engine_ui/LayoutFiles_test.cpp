@@ -145,7 +145,8 @@ std::vector<LayoutFile> layoutFiles() {
          buttons("", {"Button_Cancel", "Button_Replay", "Button_NewGame", "Button_MainMenu"})},
         {"MenuLayerSpider.csb", true,
          buttons("", {"Button_Cancel", "Button_Replay", "Button_NewGame", "Button_MainMenu"})},
-        {"dialogQuit.csb", true, buttons("", {"Button_Quit", "Button_Cancel"})},
+        // Opened over the menu, which it must leave usable (see below).
+        {"dialogQuit.csb", false, buttons("", {"Button_Quit", "Button_Cancel"})},
         {"HelpLayer.csb", true, buttons("", {"Button_Cancel"})},
         {"SettingLayer.csb", true, settings(true)},
         {"SettingLayerSpider.csb", true, settings(false)},
@@ -342,4 +343,37 @@ TEST_F(LayoutFilesTest, TheHelpTextIsLongerThanItsPageAndScrolls) {
     scene->addChild(root);
     runner.drag({480, 300}, {480, 700});
     EXPECT_GT(list->getScrollOffset(), 0);
+}
+
+TEST_F(LayoutFilesTest, TheQuitDialogLeavesTheMenuBeneathItUsable) {
+    // As the in-game menu opens it: the menu's layout, then the quit dialog's root added to
+    // the menu at 9999.
+    RefPtr<Node> menu = LayoutLoader::createNode("MenuLayer.csb");
+    RefPtr<Node> quit = LayoutLoader::createNode("dialogQuit.csb");
+    ASSERT_TRUE(menu && quit);
+    scene->addChild(menu);
+    menu->addChild(quit, 9999);
+    std::map<std::string, int> taps;
+    auto count = [&taps](Node* root, const std::string& name, const std::string& as) {
+        auto* w = dynamic_cast<Widget*>(root->getChildByName(name));
+        ASSERT_TRUE(w) << name;
+        w->addClickEventListener([&taps, as](engine::Ref*) { ++taps[as]; });
+    };
+    for (const char* b : {"Button_Cancel", "Button_Replay", "Button_NewGame", "Button_MainMenu"})
+        count(menu, b, std::string("menu/") + b);
+    count(quit, "Button_Quit", "quit/Button_Quit");
+    count(quit, "Button_Cancel", "quit/Button_Cancel");
+    for (const auto& [root, name] :
+         std::vector<std::pair<Node*, std::string>>{{menu, "Button_Cancel"},
+                                                    {menu, "Button_Replay"},
+                                                    {menu, "Button_NewGame"},
+                                                    {menu, "Button_MainMenu"},
+                                                    {quit, "Button_Quit"},
+                                                    {quit, "Button_Cancel"}}) {
+        SCOPED_TRACE(name);
+        taps.clear();
+        tap(static_cast<Widget*>(root->getChildByName(name)));
+        std::string as = (root == menu ? "menu/" : "quit/") + name;
+        EXPECT_EQ(taps, (std::map<std::string, int>{{as, 1}}));
+    }
 }

@@ -75,6 +75,7 @@ TEST_F(WidgetTest, AHiddenDisabledOrTouchDisabledWidgetTakesNoTouch) {
         {"parent hidden", [](Node* p, Button*) { p->setVisible(false); }},
         {"disabled", [](Node*, Button* b) { b->setEnabled(false); }},
         {"touch off", [](Node*, Button* b) { b->setTouchEnabled(false); }},
+        {"turned edge-on", [](Node*, Button* b) { b->setCameraTurn(90); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +100,23 @@ TEST_F(WidgetTest, AHiddenDisabledOrTouchDisabledWidgetTakesNoTouch) {
         // The touch was not kept: whatever lies below it gets it, unless it is hidden too.
         EXPECT_EQ(below, grandParent->isVisible() ? 1 : 0);
         grandParent->removeFromParent();
+    }
+}
+
+TEST_F(WidgetTest, AWidgetHiddenOrDisabledDuringATouchIsNotClicked) {
+    for (bool hide : {true, false}) {
+        int clicks = 0;
+        RefPtr<Button> b = countingButton(clicks);
+        scene->addChild(b);
+        runner.touchDown({200, 300});
+        if (hide)
+            b->setVisible(false);
+        else
+            b->setEnabled(false);
+        runner.touchUp({200, 300});
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FALSE(b->isHighlighted());
+        b->removeFromParent();
     }
 }
 
@@ -267,4 +285,26 @@ TEST_F(WidgetTest, AButtonTitleIsCentredAndNotAChild) {
     const auto& t = canvas.ops.back().toWorld;
     EXPECT_NEAR(t.tx + label.width / 2, 480, 0.01);
     EXPECT_NEAR(t.ty + label.height / 2, 760, 0.01);
+}
+
+TEST_F(WidgetTest, TheDriversClickTargetIsTheTopmostShownWidgetOfThatName) {
+    // A play screen's button and the same name in a dialog above it.
+    int table = 0, dialog = 0;
+    RefPtr<Button> below = countingButton(table, {300, 300});
+    below->setName("Button_Cancel");
+    scene->addChild(below);
+    RefPtr<Node> layer = Node::create();
+    RefPtr<Button> above = countingButton(dialog, {600, 600});
+    above->setName("Button_Cancel");
+    layer->addChild(above);
+    scene->addChild(layer, 9999);
+
+    EXPECT_EQ(engine::ui::findTopmostShownWidget(scene, "Button_Cancel"), above.get());
+    tap(engine::ui::findTopmostShownWidget(scene, "Button_Cancel"));
+    EXPECT_EQ(dialog, 1);
+    layer->setVisible(false);
+    EXPECT_EQ(engine::ui::findTopmostShownWidget(scene, "Button_Cancel"), below.get());
+    below->setVisible(false);
+    EXPECT_EQ(engine::ui::findTopmostShownWidget(scene, "Button_Cancel"), nullptr);
+    EXPECT_EQ(engine::ui::findTopmostShownWidget(scene, "Button_None"), nullptr);
 }
