@@ -28,27 +28,6 @@ bool restIsEmpty(std::istringstream& in) {
     return !(in >> extra);
 }
 
-bool visibleInTree(engine::Node* node) {
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
-// Collects widgets named `name` in drawing order, so the last one is the topmost.
-void collectWidgets(engine::Node* node, const std::string& name,
-                    std::vector<engine::ui::Widget*>& found) {
-    for (engine::Node* child : node->getChildren()) {
-        if (child->getLocalZOrder() >= 0) continue;
-        collectWidgets(child, name, found);
-    }
-    if (auto* widget = dynamic_cast<engine::ui::Widget*>(node))
-        if (widget->getName() == name && visibleInTree(widget)) found.push_back(widget);
-    for (engine::Node* child : node->getChildren()) {
-        if (child->getLocalZOrder() < 0) continue;
-        collectWidgets(child, name, found);
-    }
-}
-
 }  // namespace
 
 ScriptDriver::ScriptDriver(std::ostream& out, std::ostream& err, Screenshot screenshot)
@@ -187,15 +166,11 @@ bool ScriptDriver::drag(float x1, float y1, float x2, float y2, float seconds) {
 
 bool ScriptDriver::click(const std::string& name, std::string& error) {
     engine::Scene* scene = Director::getInstance()->getRunningScene();
-    std::vector<engine::ui::Widget*> found;
-    if (scene) collectWidgets(scene, name, found);
-    if (found.empty()) {
+    engine::ui::Widget* widget = scene ? engine::ui::findTopmostShownWidget(scene, name) : nullptr;
+    if (!widget) {
         error = "no visible widget named '" + name + "'";
         return false;
     }
-    engine::ui::Widget* widget = found.back();
-    engine::Rect box = widget->getBoundingBox();
-    engine::Vec2 centre{box.getMidX(), box.getMidY()};
-    if (widget->getParent()) centre = widget->getParent()->convertToWorldSpace(centre);
-    return tap(centre.x, centre.y);
+    engine::Rect box = widget->getWorldBoundingBox();
+    return tap(box.getMidX(), box.getMidY());
 }

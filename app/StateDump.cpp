@@ -13,6 +13,9 @@
 #include "engine/core/Scene.h"
 #include "engine/jni/HostMethods.h"
 #include "engine/ui/Text.h"
+#include "klondike/SolitaireKlondikeScene.h"
+#include "klondike/SolitaireKlondikeViewModel.h"
+#include "sprites/Trump.h"
 #include "settings/GameData.h"
 
 using engine::Director;
@@ -52,6 +55,40 @@ void collectLabels(engine::Node* node, Writer& w) {
         }
         collectLabels(child, w);
     }
+}
+
+// The table of a play screen: one array per pile number, bottom card first.
+void writeTable(SolitaireKlondikeScene* screen, Writer& w) {
+    w.Key("piles");
+    w.StartArray();
+    if (SolitaireKlondikeViewModel* model = screen->getModel()) {
+        for (int pile = 0; pile < SolitaireKlondikeViewModel::kPileCount; ++pile) {
+            w.StartArray();
+            for (Trump* card : model->getFieldRow(pile)) {
+                TrumpData* data = card->getData();
+                w.StartObject();
+                w.Key("suit");
+                w.Int(data->getSuit());
+                w.Key("value");
+                w.Int(data->getValue());
+                w.Key("down");
+                w.Bool(data->isReverse());
+                w.Key("x");
+                w.Double(std::round(card->getPositionX() * 100.0) / 100.0);
+                w.Key("y");
+                w.Double(std::round(card->getPositionY() * 100.0) / 100.0);
+                w.EndObject();
+            }
+            w.EndArray();
+        }
+    }
+    w.EndArray();
+    w.Key("score");
+    w.Int(screen->getScore());
+    w.Key("moves");
+    w.Int(screen->getMoves());
+    w.Key("timePlay");
+    w.Double(std::round(screen->getTimePlay() * 1000.0) / 1000.0);
 }
 
 void writeStrings(Writer& w, const std::vector<std::string>& items) {
@@ -114,6 +151,7 @@ std::string StateDump::json() {
     w.Key("spider");
     w.Int(data->getBestScoreSpider());
     w.EndObject();
+    if (auto* screen = dynamic_cast<SolitaireKlondikeScene*>(layer)) writeTable(screen, w);
     w.EndObject();
     return buffer.GetString();
 }

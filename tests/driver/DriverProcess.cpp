@@ -48,6 +48,8 @@ DriverRun runGame(const std::vector<std::string>& args, const std::string& input
         argv.push_back(nullptr);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // Same leak rules as the test runner, also when a test program is run by hand.
+        setenv("LSAN_OPTIONS", "suppressions=" SOLITAIRE_SOURCE_DIR "/tests/lsan.supp", 0);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

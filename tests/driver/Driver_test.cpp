@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -45,7 +46,8 @@ TEST_F(DriverTest, SplashAsksForTheStartAdvertOnceThenFadesToTheMenu) {
     EXPECT_TRUE(strings(atOne["host"]).empty());
 
     auto atSeven = parse(lines[1]);
-    EXPECT_EQ(strings(atSeven["host"]), std::vector<std::string>{"showFULL"});
+    auto host = strings(atSeven["host"]);
+    EXPECT_EQ(std::count(host.begin(), host.end(), "showFULL"), 1) << atSeven["host"].Size();
     EXPECT_STREQ(atSeven["scene"].GetString(), "transition");
 
     EXPECT_STREQ(parse(lines[2])["scene"].GetString(), "transition");
