@@ -414,8 +414,10 @@ int Search::generate(const State& s, Move* out) const {
     Reach reach;
     computeReach(s, reach);
     uint64_t faceUp = 0;
-    bool kingWaiting = (reach.cards & kKingsMask) != 0;
     uint64_t tops = 0;
+    uint64_t foundationTops = 0;
+    uint8_t where[kCardCount];
+    uint8_t place[kCardCount];
     int firstEmpty = -1;
     for (int c = 0; c < kColumnCount; ++c) {
         const Column& column = s.column[c];
@@ -423,22 +425,57 @@ int Search::generate(const State& s, Move* out) const {
         if (column.size() > 0) tops |= uint64_t{1} << column.top();
         for (int j = column.down; j < column.size(); ++j) {
             faceUp |= uint64_t{1} << column.cards[j];
-            if (j > 0 && cardValue(column.cards[j]) == kKing) kingWaiting = true;
+            where[column.cards[j]] = static_cast<uint8_t>(c);
+            place[column.cards[j]] = static_cast<uint8_t>(j);
         }
     }
     for (int suit = 0; suit < kSuitCount; ++suit) {
-        if (s.foundation[suit] == kKing) kingWaiting = true;
+        if (s.foundation[suit] > 0) foundationTops |= uint64_t{1} << cardIndex(s.foundation[suit], suit);
     }
     const bool prune = options_.dominance;
-    auto available = [&](int card) {
-        return ((faceUp | reach.cards) >> card & 1) != 0 ||
-               s.foundation[cardSuit(card)] == cardValue(card);
+    auto has = [](uint64_t mask, int card) { return (mask >> card & 1) != 0; };
+    auto available = [&](int card) { return has(faceUp | reach.cards | foundationTops, card); };
+    // A king that could come into an empty column: one off a card or off face-down cards,
+    // from the waste, or off a foundation.
+    bool anyKing = (reach.cards & kKingsMask) != 0 || (foundationTops & kKingsMask) != 0;
+    for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
+        if (has(faceUp, king) && place[king] > 0) anyKing = true;
+    }
+    // Whether moving this face-up tableau card (with the cards on it) is worth it in
+    // itself: it turns up a card, empties a column for a king, or leaves a card under it
+    // that can then go up or take the twin.
+    auto worthMoving = [&](int card) {
+        const Column& column = s.column[where[card]];
+        const int j = place[card];
+        if (j == column.down && column.down > 0) return true;
+        if (j == 0) return anyKing;
+        return fitsFoundation(s, column.cards[j - 1]) || available(cardTwin(card));
     };
+    // landing[x]: some card one lower of the other colour could come onto x and be
+    // worth it there. Cards that wait anywhere (a foundation top, the waste in draw one)
+    // are worth bringing only as steps of such a ladder down to a tableau card that is
+    // worth moving.
+    bool landing[kCardCount] = {};
+    auto worthComing = [&](int card) {
+        if (has(faceUp, card)) return worthMoving(card);
+        if (has(reach.cards, card)) return drawThree() || landing[card];
+        if (has(foundationTops, card)) return landing[card];
+        return false;
+    };
+    for (int value = 2; value <= kKing; ++value) {
+        for (int p = 0; p < 4; ++p) {
+            const int card = 4 * (value - 1) + p;
+            const int lower = cardIndex(value - 1, cardIsRed(card) ? 0 : 1);
+            landing[card] = worthComing(lower) || worthComing(cardTwin(lower));
+        }
+    }
+    bool kingWaiting = false;
+    for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
+        if (has(faceUp, king) ? place[king] > 0 : worthComing(king)) kingWaiting = true;
+    }
     // The card after this one in its suit could follow it up at once.
     auto nextCanGoUp = [&](int card) {
-        if (cardValue(card) == kKing) return false;
-        const int next = card + 4;
-        return ((tops | reach.cards) >> next & 1) != 0;
+        return cardValue(card) < kKing && has(tops | reach.cards, card + 4);
     };
 
     int count = 0;
@@ -460,7 +497,7 @@ int Search::generate(const State& s, Move* out) const {
             const bool reveals = column.up == 1 && column.down > 0;
             if (!prune || reveals || (column.size() == 1 && kingWaiting) || nextCanGoUp(top) ||
                 (column.up >= 2 && (fitsFoundation(s, column.cards[column.size() - 2]) ||
-                                    available(cardTwin(top))))) {
+                                    worthComing(cardTwin(top))))) {
                 add(MoveKind::ColumnToFoundation, c, 0, 1, 0, 0, reveals ? 100 + column.down : 60);
             }
         }
@@ -481,7 +518,7 @@ int Search::generate(const State& s, Move* out) const {
             } else {
                 const int under = column.cards[j - 1];
                 const bool underGoesUp = fitsFoundation(s, under);
-                if (prune && !underGoesUp && !available(cardTwin(head))) continue;
+                if (prune && !underGoesUp && !worthComing(cardTwin(head))) continue;
                 score = underGoesUp ? 45 : 30;
             }
             for (int t = 0; t < kColumnCount; ++t) {
@@ -495,18 +532,14 @@ int Search::generate(const State& s, Move* out) const {
         const int card = s.cycle[reach.drawn[r] - 1];
         const int cost = std::min<int>(reach.taps[r], 20);
         // In draw one a card leaving the cycle frees nothing; it goes up only for the next
-        // card of its suit.
-        if (fitsFoundation(s, card) && (!prune || drawThree() || nextCanGoUp(card))) {
+        // card of its suit, or when nothing could ever want it (the last kings).
+        if (fitsFoundation(s, card) &&
+            (!prune || drawThree() || nextCanGoUp(card) || isSafeToFoundation(s, card))) {
             add(MoveKind::WasteToFoundation, 0, 0, 1, reach.drawn[r], reach.visible[r], 58 - cost);
         }
         // In draw one a card in the cycle can be had at any time, so it comes down only
         // for a card that can land on it at once.
-        if (prune && !drawThree()) {
-            const int lower = cardValue(card) - 1;
-            if (lower < 1) continue;
-            const int a = cardIndex(lower, cardIsRed(card) ? 0 : 1);
-            if (!available(a) && !available(cardTwin(a))) continue;
-        }
+        if (prune && !drawThree() && !landing[card]) continue;
         if (cardValue(card) == kKing) {
             if (firstEmpty >= 0) add(MoveKind::WasteToColumn, 0, firstEmpty, 1, reach.drawn[r], reach.visible[r], 50 - cost);
             continue;
@@ -522,10 +555,14 @@ int Search::generate(const State& s, Move* out) const {
         const int value = s.foundation[suit];
         if (value < 2) continue;
         const int card = cardIndex(value, suit);
-        if (prune) {
-            // Worth it only for a card of the other colour one lower to land on.
-            const int lower = cardIndex(value - 1, cardIsRed(card) ? 0 : 1);
-            if (!available(lower) && !available(cardTwin(lower))) continue;
+        if (prune && !landing[card]) {
+            // Or to let the card under it come down as well, for a card to land on that.
+            const int under = cardIndex(value - 1, suit);
+            bool underHasPlace = false;
+            for (int t = 0; t < kColumnCount; ++t) {
+                if (s.column[t].size() > 0 && cardFitsOn(under, s.column[t].top())) underHasPlace = true;
+            }
+            if (!landing[under] || !underHasPlace) continue;
         }
         if (value == kKing) {
             if (firstEmpty >= 0) add(MoveKind::FoundationToColumn, suit, firstEmpty, 1, 0, 0, 20);
