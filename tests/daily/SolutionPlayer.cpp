@@ -187,8 +187,7 @@ void SolutionPlayer::declineAutoComplete() {
     if (isWon()) return;
     auto* prompt = dynamic_cast<AutoLayer*>(game->getChildByName("winlayer"));
     if (!prompt || !prompt->isVisible()) return;
-    auto* no =
-        dynamic_cast<engine::ui::Widget*>(SolitaireKlondikeScene::findNode(prompt, "Button_No"));
+    auto* no = engine::ui::seekWidget<engine::ui::Widget>(prompt, "Button_No");
     if (!no) return;
     const engine::Rect box = no->getWorldBoundingBox();
     runner.tap({box.getMidX(), box.getMidY()});
