@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "cards/TrumpModel.h"
 #include "engine/core/Director.h"
