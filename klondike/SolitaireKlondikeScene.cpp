@@ -21,6 +21,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "host/AdMob.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/AutoLayer.h"
@@ -142,7 +143,10 @@ bool gamePaused() {
 // Creation and layout
 
 SolitaireKlondikeScene::SolitaireKlondikeScene() = default;
-SolitaireKlondikeScene::~SolitaireKlondikeScene() = default;
+SolitaireKlondikeScene::~SolitaireKlondikeScene() {
+    // Nothing reads the running game back, but a stale pointer must not outlive the screen.
+    if (data()->getTheGame() == this) data()->setTheGame(nullptr);
+}
 
 RefPtr<engine::Scene> SolitaireKlondikeScene::createScene() {
     RefPtr<engine::Scene> scene = engine::Scene::create();
@@ -204,15 +208,6 @@ void SolitaireKlondikeScene::onExit() {
     }
 }
 
-Node* SolitaireKlondikeScene::findNode(Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (Node* child : root->getChildren()) {
-        if (Node* found = findNode(child, name)) return found;
-    }
-    return nullptr;
-}
-
 std::string SolitaireKlondikeScene::formatClock(int minutes, int seconds) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%d:%d%d", minutes, seconds / 10, seconds % 10);
@@ -220,7 +215,7 @@ std::string SolitaireKlondikeScene::formatClock(int minutes, int seconds) {
 }
 
 Node* SolitaireKlondikeScene::findInLayout(const std::string& name) const {
-    return findNode(layoutRoot, name);
+    return engine::ui::seekWidgetByName(layoutRoot, name);
 }
 
 void SolitaireKlondikeScene::setLabel(const std::string& name, const std::string& text) const {
@@ -238,7 +233,8 @@ bool SolitaireKlondikeScene::isOnline() const {
 void SolitaireKlondikeScene::initUI() {
     Node* bar = findInLayout("bottom");
     auto bind = [bar](const char* name, std::function<void(engine::Ref*)> onClick) {
-        if (auto* button = dynamic_cast<engine::ui::Button*>(findNode(bar, name))) {
+        if (auto* button =
+                dynamic_cast<engine::ui::Button*>(engine::ui::seekWidgetByName(bar, name))) {
             button->addClickEventListener(std::move(onClick));
         }
     };
@@ -279,7 +275,8 @@ void SolitaireKlondikeScene::toggleBar() {
     Node* bar = findInLayout("bottom");
     if (!bar) return;
     barShown = !barShown;
-    auto* show = dynamic_cast<engine::ui::Button*>(findNode(bar, "Button_Show"));
+    auto* show =
+        dynamic_cast<engine::ui::Button*>(engine::ui::seekWidgetByName(bar, "Button_Show"));
     if (show) show->loadTextureNormal(barShown ? "play/btnShow.png" : "play/btnHidden.png");
     // Stopping in both directions keeps a quick second tap from racing the first slide.
     bar->stopAllActions();
@@ -1125,15 +1122,18 @@ void SolitaireKlondikeScene::showFlag(Node* panel, const std::string& flagName) 
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::string file = "flag/" + name + ".png";
     if (!engine::FileUtils::getInstance()->isFileExist(file)) return;
-    if (auto* flag = dynamic_cast<engine::Sprite*>(findNode(panel, "flag"))) flag->setTexture(file);
+    if (auto* flag = dynamic_cast<engine::Sprite*>(engine::ui::seekWidgetByName(panel, "flag")))
+        flag->setTexture(file);
 }
 
 void SolitaireKlondikeScene::showProgress(Node* panel, int cards) {
     if (!isOnline()) return;
-    if (auto* text = dynamic_cast<engine::ui::Text*>(findNode(panel, "Text_Progress"))) {
+    if (auto* text =
+            dynamic_cast<engine::ui::Text*>(engine::ui::seekWidgetByName(panel, "Text_Progress"))) {
         text->setString(formatInt("%d/52", cards));
     }
-    if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(findNode(panel, "LoadingBar"))) {
+    if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
+            engine::ui::seekWidgetByName(panel, "LoadingBar"))) {
         bar->setPercent(static_cast<float>(cards / 0.52));
     }
 }
@@ -1147,7 +1147,8 @@ void SolitaireKlondikeScene::setFlagOpponent() {
 }
 
 void SolitaireKlondikeScene::setNameOpponent() {
-    if (auto* text = dynamic_cast<engine::ui::Text*>(findNode(panelOpponent, "Text_Name"))) {
+    if (auto* text = dynamic_cast<engine::ui::Text*>(
+            engine::ui::seekWidgetByName(panelOpponent, "Text_Name"))) {
         text->setString(data()->getNameOpponent());
     }
 }

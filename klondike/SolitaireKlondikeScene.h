@@ -93,8 +93,6 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::RefVector<Trump> getDraggingGroup();
     void updateMoves(int n);
 
-    // Looks a node up by name in a whole tree (layouts nest their widgets).
-    static engine::Node* findNode(engine::Node* root, const std::string& name);
     // The clock as the screen and the win dialog show it: minutes unpadded, then two digits.
     static std::string formatClock(int minutes, int seconds);
 

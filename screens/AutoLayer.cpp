@@ -2,24 +2,22 @@
 
 #include <functional>
 
-#include "engine/core/MainThread.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Widget.h"
 #include "klondike/SolitaireKlondikeScene.h"
 
 namespace {
 
 void onClick(engine::Node* root, const char* name, std::function<void()> action) {
-    auto* button = dynamic_cast<engine::ui::Button*>(SolitaireKlondikeScene::findNode(root, name));
+    auto* button = dynamic_cast<engine::ui::Button*>(engine::ui::seekWidgetByName(root, name));
     if (button) button->addClickEventListener([action](engine::Ref*) { action(); });
 }
 
-// The prompt leaves the screen from inside its own button's click: it is kept alive until
-// the next frame so the button can finish its touch on a living object.
+// The button keeps itself alive through its click, and the handlers use nothing of the
+// prompt after it has gone, so the prompt may leave from inside its own button's click.
 void leave(AutoLayer* prompt) {
-    engine::RefPtr<AutoLayer> self(prompt);
     prompt->removeFromParent();
-    engine::MainThread::post([self] {});
 }
 
 }  // namespace

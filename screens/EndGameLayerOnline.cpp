@@ -5,13 +5,14 @@
 #include "engine/core/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Widget.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "settings/GameData.h"
 
 namespace {
 
 void onClick(engine::Node* root, const char* name, std::function<void()> action) {
-    auto* button = dynamic_cast<engine::ui::Button*>(SolitaireKlondikeScene::findNode(root, name));
+    auto* button = dynamic_cast<engine::ui::Button*>(engine::ui::seekWidgetByName(root, name));
     if (button) button->addClickEventListener([action](engine::Ref*) { action(); });
 }
 
@@ -53,7 +54,7 @@ bool EndGameLayerOnline::init(SolitaireKlondikeScene* scene, EndType type) {
         // 1.5 s fade here once the main menu exists.
     });
     const char* image = titleImage(type);
-    auto* title = dynamic_cast<engine::Sprite*>(SolitaireKlondikeScene::findNode(root, "title"));
+    auto* title = dynamic_cast<engine::Sprite*>(engine::ui::seekWidgetByName(root, "title"));
     if (title && image) title->setTexture(image);
     return true;
 }

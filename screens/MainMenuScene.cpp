@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "daily/Calendar.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBounceOut.h"
 #include "engine/actions/EaseElasticOut.h"
@@ -132,7 +133,7 @@ void MainMenuScene::openSpider() {
 void MainMenuScene::openDaily() {
     if (Node* calendar = getChildByName("layercalendar")) {
         calendar->setVisible(true);
-        // CALENDAR: ask the shown calendar to selectThisDay().
+        if (auto* view = dynamic_cast<Calendar*>(calendar)) view->selectThisDay();
         return;
     }
     GameData* data = GameData::getInstance();
@@ -140,7 +141,10 @@ void MainMenuScene::openDaily() {
         data->displayError("You are not connected to the internet");
         return;
     }
-    // CALENDAR: with a known date, Calendar::create(data->getMonth(), data->getYear()),
-    // then setFirstDay(), print(), add it at kDialogZ named "layercalendar" and call
-    // selectThisDay().
+    RefPtr<Calendar> view = Calendar::create(data->getMonth(), data->getYear());
+    if (!view) return;
+    view->setFirstDay();
+    view->print();
+    addChild(view, kDialogZ, "layercalendar");
+    view->selectThisDay();
 }

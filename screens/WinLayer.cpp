@@ -7,18 +7,19 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "settings/GameData.h"
 
 namespace {
 
 void onClick(engine::Node* root, const char* name, std::function<void()> action) {
-    auto* button = dynamic_cast<engine::ui::Button*>(SolitaireKlondikeScene::findNode(root, name));
+    auto* button = dynamic_cast<engine::ui::Button*>(engine::ui::seekWidgetByName(root, name));
     if (button) button->addClickEventListener([action](engine::Ref*) { action(); });
 }
 
 void setText(engine::Node* root, const char* name, const std::string& text) {
-    auto* label = dynamic_cast<engine::ui::Text*>(SolitaireKlondikeScene::findNode(root, name));
+    auto* label = dynamic_cast<engine::ui::Text*>(engine::ui::seekWidgetByName(root, name));
     if (label) label->setString(text);
 }
 

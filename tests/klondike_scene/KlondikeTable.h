@@ -24,6 +24,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "host/AppActivityStandIn.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
@@ -261,7 +262,7 @@ class KlondikeTable {
     }
 
     engine::Node* find(const std::string& name, engine::Node* root = nullptr) const {
-        return SolitaireKlondikeScene::findNode(root ? root : screen, name);
+        return engine::ui::seekWidgetByName(root ? root : screen, name);
     }
     std::string label(const std::string& name, engine::Node* root = nullptr) const {
         auto* text =

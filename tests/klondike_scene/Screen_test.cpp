@@ -122,4 +122,13 @@ TEST(KlondikeOnline, AWonMatchShowsTheResultInsteadOfTheCelebration) {
     EXPECT_FALSE(t.screen->isCardMove()) << "no celebration in a match";
     EXPECT_GT(t.data()->getBestScoreSolitaire(), 0);
     EXPECT_FALSE(t.data()->getStatusDaySelect());
+
+    engine::Node* result = nullptr;
+    for (engine::Node* child : t.screen->getChildren()) {
+        if (dynamic_cast<EndGameLayerOnline*>(child)) result = child;
+    }
+    t.press("Button_Replay", result);
+    EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Replay);
+    t.run.advance(1.6);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), t.sceneRoot.get());
 }

@@ -218,3 +218,16 @@ TEST(KlondikeAutoComplete, AGameWonStraightFromTheWasteGetsItsWinDialogNotThePro
     t.run.advance(10);
     EXPECT_NE(dynamic_cast<WinLayer*>(t.find("winlayer")), nullptr);
 }
+
+TEST(KlondikeWinDialog, OnTheSpiderScreenItShowsTheSpiderBestAndOffersNothing) {
+    KlondikeTable t;
+    t.data()->setBestScoreSpider(777);
+    t.data()->setBestScoreSolitaire(5);
+    t.deal();
+    t.screen->setName("Spider");
+    engine::RefPtr<WinLayer> dialog = WinLayer::create(t.screen);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(t.label("Text_BestScore", dialog), "777");
+    EXPECT_EQ(t.label("Text_Time", dialog), "0:01");
+    EXPECT_EQ(t.data()->getBestScoreSolitaire(), 5);
+}
