@@ -4,6 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,14 +47,53 @@ void collectDialogs(engine::Node* node, std::vector<std::string>& out) {
     }
 }
 
-void collectLabels(engine::Node* node, Writer& w) {
+struct Label {
+    std::vector<std::string> path;  // names of the named nodes from the screen down to it
+    std::string dialog;             // the dialog it belongs to, if any
+    std::string text;
+};
+
+void collectLabels(engine::Node* node, std::vector<std::string>& path, const std::string& dialog,
+                   std::vector<Label>& out) {
     for (engine::Node* child : node->getChildren()) {
         if (!child->isVisible()) continue;
-        if (auto* text = dynamic_cast<engine::ui::Text*>(child); text && !text->getName().empty()) {
-            w.Key(text->getName().c_str());
-            w.String(text->getString().c_str());
-        }
-        collectLabels(child, w);
+        const std::string& name = child->getName();
+        if (!name.empty()) path.push_back(name);
+        std::string inDialog = dialogNames().count(name) ? name : dialog;
+        if (auto* text = dynamic_cast<engine::ui::Text*>(child); text && !name.empty())
+            out.push_back({path, inDialog, text->getString()});
+        collectLabels(child, path, inDialog, out);
+        if (!name.empty()) path.pop_back();
+    }
+}
+
+std::string join(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+// A label is keyed by its own name; a name that several visible labels share (the play
+// screen's and the win dialog's "Text_Score", the calendar's 42 "Text_Day") is keyed by
+// its dialog and name, or by its whole path when that is still shared.
+void writeLabels(engine::Node* layer, Writer& w) {
+    std::vector<Label> labels;
+    std::vector<std::string> path;
+    collectLabels(layer, path, "", labels);
+    std::map<std::string, int> byName, byDialog;
+    auto dialogKey = [](const Label& l) {
+        return l.dialog.empty() ? l.path.back() : l.dialog + "/" + l.path.back();
+    };
+    for (const auto& l : labels) {
+        ++byName[l.path.back()];
+        ++byDialog[dialogKey(l)];
+    }
+    for (const auto& l : labels) {
+        std::string key = byName[l.path.back()] == 1 ? l.path.back()
+                          : byDialog[dialogKey(l)] == 1 ? dialogKey(l)
+                                                         : join(l.path);
+        w.Key(key.c_str());
+        w.String(l.text.c_str());
     }
 }
 
@@ -136,7 +176,7 @@ std::string StateDump::json() {
     writeStrings(w, dialogs);
     w.Key("labels");
     w.StartObject();
-    if (layer) collectLabels(layer, w);
+    if (layer) writeLabels(layer, w);
     w.EndObject();
     w.Key("sounds");
     writeStrings(w, engine::AudioEngine::takeStartedFiles());
