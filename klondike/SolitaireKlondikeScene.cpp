@@ -26,6 +26,9 @@
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/AutoLayer.h"
 #include "screens/EndGameLayerOnline.h"
+#include "screens/HelpLayer.h"
+#include "screens/MenuLayer.h"
+#include "screens/SettingLayer.h"
 #include "screens/WinLayer.h"
 #include "settings/GameData.h"
 #include "settings/SoundGame.h"
@@ -244,21 +247,18 @@ void SolitaireKlondikeScene::initUI() {
         playEffect(kClick);
         dropCount = data()->getDropCount();
         scoreType = static_cast<int>(data()->getScoringType());
-        // DIALOG: the settings dialog (SettingLayer::create(this)) is made here once it exists.
-        showDialog("settinglayer", [] { return RefPtr<Node>(); });
+        showDialog("settinglayer", [this] { return RefPtr<Node>(SettingLayer::create(this)); });
     });
     bind("Button_Menu", [this](engine::Ref*) {
         data()->setGamePause(true);
         playEffect(kClick);
-        // DIALOG: the in-game menu (MenuLayer::create()) is made here once it exists.
-        showDialog("menulayer", [] { return RefPtr<Node>(); });
+        showDialog("menulayer", [] { return RefPtr<Node>(MenuLayer::create()); });
     });
     bind("Button_Help", [this](engine::Ref*) {
         data()->setGamePause(true);
         AdMob::hideBanner();
         playEffect(kClick);
-        // DIALOG: the help page (HelpLayer::create()) is made here once it exists.
-        showDialog("helplayer", [] { return RefPtr<Node>(); });
+        showDialog("helplayer", [] { return RefPtr<Node>(HelpLayer::create()); });
     });
 }
 

@@ -139,4 +139,11 @@ void ActionManager::purge() {
     old.clear();
 }
 
+bool ActionManager::hasRunningActions() const {
+    for (const auto& element : elements_) {
+        if (!element->paused && !element->actions.empty()) return true;
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -33,6 +33,9 @@ class ActionManager {
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
+    // True when an action would move in the next update (the desktop loop sleeps
+    // otherwise); actions of paused targets do not count.
+    bool hasRunningActions() const;
 
     void update(float dt);
 

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -53,13 +54,13 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     setPaused(target, paused);
 }
 
-void Scheduler::schedule(Callback callback, void* target, float interval, bool paused,
-                         const std::string& key) {
+void Scheduler::schedule(Callback callback, void* target, float interval, const std::string& key,
+                         bool paused) {
     schedule(std::move(callback), target, interval, kRepeatForever, 0, paused, key);
 }
 
-void Scheduler::scheduleOnce(Callback callback, void* target, float delay, bool paused,
-                             const std::string& key) {
+void Scheduler::scheduleOnce(Callback callback, void* target, float delay, const std::string& key,
+                             bool paused) {
     schedule(std::move(callback), target, 0, 0, delay, paused, key);
 }
 
@@ -208,6 +209,23 @@ void Scheduler::purgeDead() {
         if (!u->dead) updates_.push_back(u);
     oldTimers.clear();
     oldUpdates.clear();
+}
+
+double Scheduler::timeUntilNextCallback() const {
+    const double never = std::numeric_limits<double>::infinity();
+    for (const auto& u : updates_) {
+        if (!u->dead && u->priority != kPrioritySystem && !isTargetPaused(u->target)) return 0;
+    }
+    double next = never;
+    for (const auto& t : timers_) {
+        if (t->dead || isTargetPaused(t->target)) continue;
+        const double due = t->waitingForDelay ? t->delay - t->elapsed
+                           : t->interval <= 0 ? 0
+                                              : t->interval - t->elapsed;
+        next = std::min(next, std::max(0.0, due));
+    }
+    if (next == never || timeScale_ <= 0) return never;
+    return next / timeScale_;
 }
 
 }  // namespace engine

@@ -33,10 +33,10 @@ class Scheduler {
     // Scheduling an existing key again replaces its callback and timing.
     void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
-    void schedule(Callback callback, void* target, float interval, bool paused,
-                  const std::string& key);
-    void scheduleOnce(Callback callback, void* target, float delay, bool paused,
-                      const std::string& key);
+    void schedule(Callback callback, void* target, float interval, const std::string& key,
+                  bool paused = false);
+    void scheduleOnce(Callback callback, void* target, float delay, const std::string& key,
+                      bool paused = false);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, const void* target) const;
 
@@ -55,6 +55,13 @@ class Scheduler {
     bool isTargetPaused(const void* target) const;
 
     void update(float dt);
+
+    // Virtual seconds until the next callback is due: 0 when a per-frame update or a
+    // per-frame timer of an unpaused target is live, infinity when nothing is scheduled.
+    // The system updates (the action manager's) are left out: they do work only while
+    // actions run, which ActionManager::hasRunningActions tells. The desktop loop sleeps
+    // this long when nothing moves.
+    double timeUntilNextCallback() const;
 
     // A factor on every dt (1 is normal speed).
     void setTimeScale(float scale) { timeScale_ = scale; }

@@ -97,16 +97,17 @@ bool Widget::canTakeTouches() const {
     return enabled_ && touchEnabled_ && isShownInTree();
 }
 
+// The box in world space, as the driver sees it; for a turned widget that is the upright
+// box around it. One thinner than half a point (turned edge-on) has nothing to hit.
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    const Size& size = getContentSize();
-    if (!Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint)))
+    constexpr float kThinnest = 0.5f;
+    Rect box = getWorldBoundingBox();
+    if (box.size.width < kThinnest || box.size.height < kThinnest || !box.containsPoint(worldPoint))
         return false;
     for (const Node* n = getParent(); n; n = n->getParent()) {
         auto* clipper = dynamic_cast<const Widget*>(n);
-        if (!clipper || !clipper->clipsChildren()) continue;
-        const Size& clip = clipper->getContentSize();
-        if (!Rect(0, 0, clip.width, clip.height)
-                 .containsPoint(clipper->convertToNodeSpace(worldPoint)))
+        if (clipper && clipper->clipsChildren() &&
+            !clipper->getWorldBoundingBox().containsPoint(worldPoint))
             return false;
     }
     return true;
@@ -179,6 +180,16 @@ Node* seekWidgetByName(Node* root, const std::string& name) {
     for (Node* child : root->getChildren())
         if (Node* found = seekWidgetByName(child, name)) return found;
     return nullptr;
+}
+
+Widget* findTopmostShownWidget(Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    Widget* top = nullptr;
+    root->walkInDrawOrder([&](Node* n) {
+        auto* w = dynamic_cast<Widget*>(n);
+        if (w && w->getName() == name && w->isShownInTree()) top = w;
+    });
+    return top;
 }
 
 }  // namespace engine::ui

@@ -90,6 +90,11 @@ class Widget : public Node {
 // order. getChildByName looks at the direct children only.
 Node* seekWidgetByName(Node* root, const std::string& name);
 
+// The widget named so that is drawn on top among those shown (itself and all its
+// ancestors visible), or null: what a tap on that name means to the scripted driver, which
+// then taps the centre of its getWorldBoundingBox().
+Widget* findTopmostShownWidget(Node* root, const std::string& name);
+
 // seekWidgetByName cast to the kind the caller expects; null when it is another kind.
 template <typename T>
 T* seekWidget(Node* root, const std::string& name) {

@@ -174,8 +174,48 @@ TEST_F(Lifecycle, RefCountsFollowOwnership) {
         EXPECT_EQ(c->getReferenceCount(), 4);  // the action manager holds it while it acts
     }
     EXPECT_EQ(raw->getReferenceCount(), 2);
-    raw->removeFromParent();  // clean-up stops the action: the last references go
+    raw->removeFromParent();  // clean-up stops the action; the frame keeps the last reference
+    EXPECT_EQ(deaths, 0);
+    step(0);
     EXPECT_EQ(deaths, 1);
+}
+
+// "Close the dialog, then tell the screen": a callback that takes its own node out of the
+// tree may go on using it until it returns.
+TEST_F(Lifecycle, ANodeRemovingItselfOutlivesItsCallback) {
+    struct Dialog : Node {
+        static RefPtr<Dialog> make() { return RefPtr<Dialog>(new Dialog()); }
+        void close() {
+            removeFromParent();
+            closedName = getName() + " closed";  // still a live object here
+        }
+        std::string closedName;
+    };
+    std::string seen;
+    Dialog* dialog;
+    {
+        RefPtr<Dialog> made = Dialog::make();
+        made->setName("winlayer");
+        dialog = made;
+        scene->addChild(made, 9999);
+    }
+    RefPtr<EventListenerTouchOneByOne> l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        dialog->close();
+        seen = dialog->closedName;
+        return true;
+    };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, dialog);
+    dialog->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
+                                            dialog->close();
+                                            seen += " by action";
+                                        })}));
+    director()->getEventDispatcher()->dispatchTouchBegan(0, {0, 0});
+    EXPECT_EQ(seen, "winlayer closed");
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    step(0.2f);  // the node is gone now: its action must not run (the sanitizer watches)
+    EXPECT_EQ(seen, "winlayer closed");
+    EXPECT_EQ(director()->getObjectsAwaitingRelease(), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
@@ -61,6 +62,8 @@ TEST(NodeTree, LookupAndRemoval) {
 
     parent->removeChildByTag(42);
     EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(child->getReferenceCount(), 2);  // kept until the frame ends
+    Director::getInstance()->tick(0);
     EXPECT_EQ(child->getReferenceCount(), 1);
     parent->removeChildByName("menulayer");
     EXPECT_EQ(parent->getChildrenCount(), 0u);

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/EventListenerKeyboard.h"
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
 
@@ -127,6 +128,8 @@ class FuzzGame {
         }
         if (t.data()->isGamePause() && pick(3) == 0) {
             lastAction = "close the dialog";
+            // The back key closes every menu and help page the screen made, as a player would.
+            dispatcher()->dispatchKeyReleased(engine::kKeyBack);
             t.data()->setGamePause(false);
         }
         // Every third game plays mostly on purpose, so that some reach the automatic finish
@@ -320,6 +323,7 @@ class FuzzGame {
     void undoEverything() {
         lastAction = "undo everything";
         if (AutoLayer* open = prompt()) t.press("Button_No", open);
+        dispatcher()->dispatchKeyReleased(engine::kKeyBack);  // an open menu would cover the bar
         t.data()->setGamePause(false);
         frames(1);
         if (!t.screen->isBarShown()) t.press("Button_Show");

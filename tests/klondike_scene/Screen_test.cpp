@@ -35,7 +35,8 @@ TEST(KlondikeScreen, TheDialogButtonsPauseClickAndHideTheBannerExceptTheMenu) {
         const char* button;
         std::vector<std::string> host;
     };
-    for (const Case& c : {Case{"Button_Menu", {}}, Case{"Button_Setting", {"hideAd"}},
+    // The menu's first opening builds it, and the menu itself asks for the banner.
+    for (const Case& c : {Case{"Button_Menu", {"showAd"}}, Case{"Button_Setting", {"hideAd"}},
                           Case{"Button_Help", {"hideAd"}}}) {
         SCOPED_TRACE(c.button);
         KlondikeTable t;

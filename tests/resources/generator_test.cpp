@@ -36,7 +36,9 @@ bool runGenerator(const fs::path& res, const fs::path& docs) {
 class Generator : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::path(SOLITAIRE_BINARY_DIR) / "artgen-repro";
+        // One folder per test: ctest runs the tests of this program side by side.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(SOLITAIRE_BINARY_DIR) / (std::string("artgen-repro-") + test->name());
         fs::remove_all(root_);
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -50,16 +52,21 @@ TEST_F(Generator, TwoRunsWriteTheSameBytes) {
     ASSERT_EQ(a, b);
     for (const std::string& name : a)
         EXPECT_TRUE(slurp(root_ / "a" / name) == slurp(root_ / "b" / name)) << name << " differs";
-    EXPECT_TRUE(slurp(root_ / "a-docs" / "contact-sheet.png") ==
-                slurp(root_ / "b-docs" / "contact-sheet.png"));
+    for (const char* doc : {"contact-sheet.png", "table-preview.jpg"}) {
+        EXPECT_FALSE(slurp(root_ / "a-docs" / doc).empty()) << doc;
+        EXPECT_TRUE(slurp(root_ / "a-docs" / doc) == slurp(root_ / "b-docs" / doc)) << doc;
+    }
     // Everything the game names comes out of the generator, and nothing it writes is
     // missing from the committed resources.
     for (const ImageResource& image : imageResources())
         EXPECT_TRUE(a.count(image.name)) << image.name;
     for (const std::string& effect : effectResources()) EXPECT_TRUE(a.count(effect)) << effect;
     EXPECT_TRUE(a.count("music.ogg"));
+    // The committed files are what the generator makes now: a change to the generator
+    // that was not followed by `cmake --build <dir> --target resources` shows up here.
     for (const std::string& name : a)
-        EXPECT_TRUE(fs::exists(resourcePath(name))) << name << " is generated but not committed";
+        EXPECT_TRUE(slurp(root_ / "a" / name) == slurp(resourcePath(name)))
+            << name << " is out of date: regenerate with the `resources` target";
 }
 
 TEST_F(Generator, RefusesToRunWithoutAnOutputFolder) {

@@ -77,7 +77,7 @@ double activeRms(const std::vector<double>& v) {
     return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
 }
 
-TEST_F(Sounds, EffectsAreBareMp3FramesAt44100Hz) {
+TEST_F(Sounds, EffectsStartWithAnMp3FrameAt44100Hz) {
     for (const std::string& name : effectResources()) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> bytes = readFile(resourcePath(name));

@@ -17,7 +17,9 @@ std::vector<uint8_t> AudioFile::mp3(const std::vector<float>& mono, int kbps) {
     lame_set_brate(gf, kbps);
     lame_set_VBR(gf, vbr_off);
     lame_set_quality(gf, 2);
-    lame_set_bWriteVbrTag(gf, 0);
+    // The Info frame at the start tells decoders the encoder delay and padding, so that a
+    // gapless decoder starts the sound at once instead of after ~25 ms of silence.
+    lame_set_bWriteVbrTag(gf, 1);
     if (lame_init_params(gf) < 0) {
         std::fprintf(stderr, "artgen: lame refused its settings\n");
         std::exit(1);
@@ -34,6 +36,11 @@ std::vector<uint8_t> AudioFile::mp3(const std::vector<float>& mono, int kbps) {
     }
     int bytes = lame_encode_flush(gf, chunk.data(), static_cast<int>(chunk.size()));
     if (bytes > 0) out.insert(out.end(), chunk.begin(), chunk.begin() + bytes);
+    // The encoder left room for the Info frame at the start; fill it in now that the
+    // length is known.
+    size_t tag = lame_get_lametag_frame(gf, chunk.data(), chunk.size());
+    if (tag > 0 && tag <= out.size())
+        std::copy(chunk.begin(), chunk.begin() + static_cast<long>(tag), out.begin());
     lame_close(gf);
     return out;
 }

@@ -19,6 +19,7 @@
 #include "ParticleArt.h"
 #include "SoundArt.h"
 #include "TableArt.h"
+#include "TablePreview.h"
 #include "TitleArt.h"
 #include "UiArt.h"
 
@@ -43,7 +44,10 @@ int main(int argc, char** argv) {
     ParticleArt::write(out);
     SoundArt::write(out);
     MusicArt::write(out);
-    if (!docs.empty()) ContactSheet::write(out, std::filesystem::path(docs) / "contact-sheet.png");
+    if (!docs.empty()) {
+        ContactSheet::write(out, std::filesystem::path(docs) / "contact-sheet.png");
+        TablePreview::write(std::filesystem::path(docs) / "table-preview.jpg");
+    }
     Fonts::shutdown();
     std::printf("artgen: %zu files written to %s\n", out.filesWritten(), res.c_str());
     return 0;
