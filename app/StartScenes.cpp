@@ -12,4 +12,6 @@ SceneMaker startScene(const std::string& name, std::string& error) {
     return {};
 }
 
-void seedGameRandom(long seed) { GameRandom::setSeedOverride(seed); }
+void seedGameRandom(long seed) {
+    GameRandom::setSeedOverride(seed);
+}
