@@ -44,7 +44,7 @@ bool DesktopBackend::open(const Options& options) {
     windowOptions.design = Director::getInstance()->getDesignResolutionSize();
     window_ = Window::create(windowOptions);
     if (!window_) return false;
-    canvas_ = std::make_unique<SdlCanvas>(window_->renderer());
+    canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
     if (!SdlTextMeasure::install()) logWarning("text", "DejaVu Sans not found: no text drawn");
     if (options.audio) installAudio();
     wakeEvent_ = SDL_RegisterEvents(1);
@@ -172,15 +172,17 @@ bool DesktopBackend::sleepUntilDue(double seconds) {
 
 void DesktopBackend::tickAndDraw(double dt) {
     Director::getInstance()->tick(static_cast<float>(dt));
+    ++stats_.ticks;
     if (!running_) return;
     draw();
 }
 
 void DesktopBackend::draw() {
     if (window_->isMinimized()) return;
+    if (!screenshotFile_.empty()) canvas_->invalidate();  // every pixel in the back buffer
     canvas_->beginFrame(window_->viewport(), kFelt);
     Director::getInstance()->draw(*canvas_);
-    canvas_->endFrame();
+    if (!canvas_->endFrame()) return;  // the same picture as on screen: nothing to present
     if (!screenshotFile_.empty()) {
         window_->saveScreenshot(screenshotFile_);
         screenshotFile_.clear();
@@ -213,7 +215,7 @@ bool DesktopBackend::handleEvent(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The renderer lost its textures: start with empty caches.
-            canvas_ = std::make_unique<SdlCanvas>(window_->renderer());
+            canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
             return true;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
@@ -234,12 +236,14 @@ bool DesktopBackend::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     enterForeground();
                     updateGeometry();
+                    canvas_->invalidate();
                     return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     updateGeometry();
                     return true;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    canvas_->invalidate();
                     return true;
                 default:
                     break;
