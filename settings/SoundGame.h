@@ -19,7 +19,7 @@ class SoundGame final {
     // Plays nothing while the sound switch is off; music already playing is left alone.
     virtual void playBackgroundMusic(const std::string& file, bool loop);
     // The engine's effect id, or -1 (all bits set) when the sound switch is off.
-    virtual unsigned int playEffect(const std::string& file, bool loop);
+    virtual unsigned int playEffect(const std::string& file, bool loop = false);
 
     static constexpr unsigned int kNoEffect = static_cast<unsigned int>(-1);
 

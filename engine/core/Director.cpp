@@ -36,6 +36,10 @@ void Director::registerActionManager() {
 
 void Director::runWithScene(RefPtr<Scene> scene) {
     if (!scene) return;
+    if (auto* fade = dynamic_cast<TransitionFade*>(scene.get())) {
+        beginTransition(fade);
+        return;
+    }
     RefPtr<Scene> old = running_;
     setRunningScene(scene);
     if (old) {
@@ -67,6 +71,19 @@ void Director::tick(float dt) {
     scheduler_->update(dt);
     finishTransitionIfDone(dt);
     applyPendingScene();
+    releaseAwaiting();
+}
+
+void Director::releaseAtEndOfFrame(Ref* object) {
+    if (object) awaitingRelease_.pushBack(object);
+}
+
+void Director::releaseAwaiting() {
+    // A destructor may remove more nodes; they go in the next round.
+    while (!awaitingRelease_.empty()) {
+        RefVector<Ref> batch;
+        std::swap(batch, awaitingRelease_);
+    }
 }
 
 // A transition counts the frames after the one it started in.
@@ -90,13 +107,14 @@ void Director::applyPendingScene() {
     if (!pending_ || (running_ && running_->isTransition())) return;
     RefPtr<Scene> next = std::move(pending_);
     pending_ = nullptr;
-    if (auto* fade = dynamic_cast<TransitionFade*>(next.get())) {
-        RefPtr<Scene> out = running_;
-        setRunningScene(next);
-        fade->start(out);
-        return;
-    }
     runWithScene(next);
+}
+
+// The running scene (if any) goes on showing under the fade until it is done.
+void Director::beginTransition(TransitionFade* fade) {
+    RefPtr<Scene> out = running_;
+    setRunningScene(fade);
+    fade->start(out);
 }
 
 void Director::draw(Canvas& canvas) {
@@ -184,6 +202,7 @@ void Director::reset() {
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);
     textureCache_->removeAllTextures();
+    releaseAwaiting();
     time_ = 0;
     frames_ = 0;
     animating_ = true;

@@ -5,6 +5,7 @@
 #include "engine/core/Canvas.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
+#include "engine/core/RefVector.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ class ActionManager;
 class EventDispatcher;
 class Scheduler;
 class TextureCache;
+class TransitionFade;
 
 enum class ResolutionPolicy {
     // Fills the screen keeping the aspect; what sticks out on one axis is cut off.
@@ -77,6 +79,12 @@ class Director {
     void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
     float getContentScaleFactor() const { return contentScaleFactor_; }
 
+    // Holds a reference until the current frame ends (the next tick's end when called
+    // between ticks). Nodes taken out of their parent go here, so a callback that removes
+    // its own node can still finish.
+    void releaseAtEndOfFrame(Ref* object);
+    std::size_t getObjectsAwaitingRelease() const { return awaitingRelease_.size(); }
+
     // For tests: drops the scenes, schedules, actions, listeners, textures and the clock;
     // keeps the resolution settings.
     void reset();
@@ -91,8 +99,10 @@ class Director {
     void registerActionManager();
     void finishTransitionIfDone(float dt);
     void applyPendingScene();
+    void beginTransition(TransitionFade* fade);
     void setRunningScene(RefPtr<Scene> scene);
     void updateScale();
+    void releaseAwaiting();
 
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
@@ -100,6 +110,7 @@ class Director {
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::unique_ptr<TextureCache> textureCache_;
+    RefVector<Ref> awaitingRelease_;
 
     double time_ = 0;
     unsigned long frames_ = 0;

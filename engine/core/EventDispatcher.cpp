@@ -160,6 +160,11 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* data) {
 
 void EventDispatcher::dispatchTouchBegan(int id, Vec2 designPoint) {
     if (inputBlocked()) return;
+    // A new touch under an id that never ended: the old one is forgotten, claims and all.
+    if (touches_.erase(id))
+        for (const RefPtr<EventListener>& l : listeners_)
+            if (l->kind_ == EventListener::Kind::TouchOneByOne)
+                static_cast<EventListenerTouchOneByOne*>(l.get())->releaseClaim(id);
     RefPtr<Touch> touch = Touch::create(id, designPoint);
     touches_[id] = touch;
     Event event(Event::Type::Touch);

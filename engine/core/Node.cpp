@@ -232,6 +232,9 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     long now = children_.getIndex(child);
     if (now >= 0) children_.erase(static_cast<std::size_t>(now));
     child->parent_ = nullptr;
+    // Code that removes its own node ("close the dialog, then tell the screen") goes on
+    // running in that node's callback; the node must outlive the callback.
+    Director::getInstance()->releaseAtEndOfFrame(child);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -347,7 +350,7 @@ std::size_t Node::getNumberOfRunningActions() const {
 // --- schedules
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    scheduler()->schedule(std::move(callback), this, interval, !running_ || paused_, key);
+    scheduler()->schedule(std::move(callback), this, interval, key, !running_ || paused_);
 }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key) {
@@ -355,7 +358,7 @@ void Node::schedule(std::function<void(float)> callback, const std::string& key)
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    scheduler()->scheduleOnce(std::move(callback), this, delay, !running_ || paused_, key);
+    scheduler()->scheduleOnce(std::move(callback), this, delay, key, !running_ || paused_);
 }
 
 void Node::scheduleUpdate() {

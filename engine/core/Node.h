@@ -38,7 +38,8 @@ class Node : public Ref {
     Vec2 getAnchorPointInPoints() const;
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
-    virtual void setScale(float scale);
+    // Both forward to setScaleX / setScaleY, the ones to override.
+    void setScale(float scale);
     void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
     virtual void setScaleY(float scaleY);

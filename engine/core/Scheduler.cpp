@@ -54,13 +54,13 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     setPaused(target, paused);
 }
 
-void Scheduler::schedule(Callback callback, void* target, float interval, bool paused,
-                         const std::string& key) {
+void Scheduler::schedule(Callback callback, void* target, float interval, const std::string& key,
+                         bool paused) {
     schedule(std::move(callback), target, interval, kRepeatForever, 0, paused, key);
 }
 
-void Scheduler::scheduleOnce(Callback callback, void* target, float delay, bool paused,
-                             const std::string& key) {
+void Scheduler::scheduleOnce(Callback callback, void* target, float delay, const std::string& key,
+                             bool paused) {
     schedule(std::move(callback), target, 0, 0, delay, paused, key);
 }
 

@@ -33,10 +33,10 @@ class Scheduler {
     // Scheduling an existing key again replaces its callback and timing.
     void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
-    void schedule(Callback callback, void* target, float interval, bool paused,
-                  const std::string& key);
-    void scheduleOnce(Callback callback, void* target, float delay, bool paused,
-                      const std::string& key);
+    void schedule(Callback callback, void* target, float interval, const std::string& key,
+                  bool paused = false);
+    void scheduleOnce(Callback callback, void* target, float delay, const std::string& key,
+                      bool paused = false);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, const void* target) const;
 

@@ -13,12 +13,7 @@ namespace engine {
 namespace {
 
 Log::Level levelFromEnvironment() {
-    const char* value = std::getenv("SOLITAIRE_LOG");
-    if (value == nullptr) return Log::Level::Info;
-    if (std::strcmp(value, "debug") == 0) return Log::Level::Debug;
-    if (std::strcmp(value, "warning") == 0) return Log::Level::Warning;
-    if (std::strcmp(value, "error") == 0) return Log::Level::Error;
-    return Log::Level::Info;
+    return Log::levelFromName(std::getenv("SOLITAIRE_LOG"), Log::Level::Info);
 }
 
 // The HTTP worker logs too, so the sink and the threshold are shared between threads.
@@ -84,6 +79,14 @@ const char* Log::levelName(Level level) {
             return "error";
     }
     return "?";
+}
+
+Log::Level Log::levelFromName(const char* name, Level fallback) {
+    if (name == nullptr) return fallback;
+    for (Level level : {Level::Debug, Level::Info, Level::Warning, Level::Error}) {
+        if (std::strcmp(name, levelName(level)) == 0) return level;
+    }
+    return fallback;
 }
 
 void Log::write(Level level, const char* tag, const std::string& message) {

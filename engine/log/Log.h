@@ -21,6 +21,8 @@ class Log {
     static bool isEnabled(Level level);
     static void write(Level level, const char* tag, const std::string& message);
     static const char* levelName(Level level);
+    // "debug", "info", "warning" or "error"; anything else (or null) gives the fallback.
+    static Level levelFromName(const char* name, Level fallback);
 };
 
 void logDebug(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

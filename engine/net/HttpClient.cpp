@@ -25,6 +25,13 @@ HttpClient*& instance() {
     return client;
 }
 
+// A request with the time-outs that apply to it, fixed on the main thread at send().
+struct Job {
+    HttpRequest* request;
+    double connectTimeout;
+    double totalTimeout;
+};
+
 struct Transfer {
     std::vector<char>* data;
     const std::atomic<bool>* stop;
@@ -70,14 +77,14 @@ struct HttpClient::Worker {
         // Back on the main thread: the requests never run or aborted are let go here, and
         // completions still queued for the main thread see that the client is gone.
         *alive = false;
-        for (HttpRequest* request : queue) request->release();
+        for (const Job& job : queue) job.request->release();
         for (HttpRequest* request : dropped) request->release();
     }
 
-    void enqueue(HttpRequest* request) {
+    void enqueue(const Job& job) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            queue.push_back(request);
+            queue.push_back(job);
         }
         wake.notify_all();
     }
@@ -89,17 +96,18 @@ struct HttpClient::Worker {
 
     void run() {
         for (;;) {
-            HttpRequest* request = nullptr;
+            Job job{};
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 wake.wait(lock, [this] { return stop.load() || !queue.empty(); });
                 if (stop) return;
-                request = queue.front();
+                job = queue.front();
                 queue.pop_front();
                 busy = true;
             }
+            HttpRequest* request = job.request;
             auto response = std::make_shared<HttpResponse>(request);
-            perform(*request, *response);
+            perform(job, *response);
             std::lock_guard<std::mutex> lock(mutex);
             if (stop) {
                 dropped.push_back(request);
@@ -123,13 +131,14 @@ struct HttpClient::Worker {
         });
     }
 
-    void perform(const HttpRequest& request, HttpResponse& response) {
+    void perform(const Job& job, HttpResponse& response) {
+        const HttpRequest& request = *job.request;
         std::string where = describeUrl(request.getUrl());
         logDebug(kTag, "GET %s [%s]", where.c_str(), request.getTag());
         CURL* easy = curl_easy_init();
         char error[CURL_ERROR_SIZE] = {0};
         Transfer transfer{response.getResponseData(), &stop};
-        configure(easy, request, transfer, error);
+        configure(easy, job, transfer, error);
         CURLcode result = run(easy);
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
@@ -151,13 +160,12 @@ struct HttpClient::Worker {
         }
     }
 
-    void configure(CURL* easy, const HttpRequest& request, Transfer& transfer, char* error) {
-        curl_easy_setopt(easy, CURLOPT_URL, request.getUrl().c_str());
+    void configure(CURL* easy, const Job& job, Transfer& transfer, char* error) {
+        curl_easy_setopt(easy, CURLOPT_URL, job.request->getUrl().c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                         milliseconds(request.getConnectTimeout()));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(request.getTotalTimeout()));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(job.connectTimeout));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(job.totalTimeout));
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -196,7 +204,7 @@ struct HttpClient::Worker {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<HttpRequest*> queue;
+    std::deque<Job> queue;
     std::vector<HttpRequest*> dropped;
     bool busy = false;
     std::thread thread;
@@ -219,7 +227,15 @@ void HttpClient::destroyInstance() {
 void HttpClient::send(RefPtr<HttpRequest> request) {
     if (!request) return;
     request->retain();
-    worker_->enqueue(request.get());
+    double connect =
+        request->getConnectTimeout() > 0 ? request->getConnectTimeout() : connectTimeout_;
+    double total = request->getTotalTimeout() > 0 ? request->getTotalTimeout() : totalTimeout_;
+    worker_->enqueue(Job{request.get(), connect, total});
+}
+
+void HttpClient::setDefaultTimeouts(double connectSeconds, double totalSeconds) {
+    connectTimeout_ = connectSeconds > 0 ? connectSeconds : kDefaultConnectTimeout;
+    totalTimeout_ = totalSeconds > 0 ? totalSeconds : kDefaultTotalTimeout;
 }
 
 bool HttpClient::waitUntilIdle(std::chrono::milliseconds limit) {

@@ -22,6 +22,13 @@ class HttpClient {
 
     void send(RefPtr<HttpRequest> request);
 
+    // Time-outs in seconds for requests that do not set their own, taken at send().
+    static constexpr double kDefaultConnectTimeout = 10.0;
+    static constexpr double kDefaultTotalTimeout = 20.0;
+    void setDefaultTimeouts(double connectSeconds, double totalSeconds);
+    double getDefaultConnectTimeout() const { return connectTimeout_; }
+    double getDefaultTotalTimeout() const { return totalTimeout_; }
+
     // Blocks until every request sent so far has ended and its completion has been posted to
     // the main thread, at most `limit`; false when time ran out. For tests and the scripted
     // driver, which must wait for the network without spinning.
@@ -39,6 +46,8 @@ class HttpClient {
 
     struct Worker;
     std::unique_ptr<Worker> worker_;
+    double connectTimeout_ = kDefaultConnectTimeout;
+    double totalTimeout_ = kDefaultTotalTimeout;
 };
 
 }  // namespace engine

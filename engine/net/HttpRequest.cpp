@@ -3,8 +3,8 @@
 namespace engine {
 
 void HttpRequest::setTimeouts(double connectSeconds, double totalSeconds) {
-    connectTimeout_ = connectSeconds > 0 ? connectSeconds : kDefaultConnectTimeout;
-    totalTimeout_ = totalSeconds > 0 ? totalSeconds : kDefaultTotalTimeout;
+    connectTimeout_ = connectSeconds > 0 ? connectSeconds : 0;
+    totalTimeout_ = totalSeconds > 0 ? totalSeconds : 0;
 }
 
 }  // namespace engine

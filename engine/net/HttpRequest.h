@@ -12,15 +12,12 @@ class HttpClient;
 class HttpResponse;
 
 // One request for HttpClient. The client holds it (a reference) from send() until its
-// completion has run on the main thread.
+// completion has run on the main thread. The worker thread reads it meanwhile, so a request
+// is not changed after send().
 class HttpRequest : public Ref {
   public:
     enum class Type { GET };
     using Callback = std::function<void(HttpClient*, HttpResponse*)>;
-
-    // Time-outs used unless setTimeouts says otherwise: connecting, and the whole transfer.
-    static constexpr double kDefaultConnectTimeout = 10.0;
-    static constexpr double kDefaultTotalTimeout = 20.0;
 
     static RefPtr<HttpRequest> create() { return RefPtr<HttpRequest>(new HttpRequest()); }
     HttpRequest() = default;
@@ -33,7 +30,8 @@ class HttpRequest : public Ref {
     const char* getTag() const { return tag_.c_str(); }
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
     const Callback& getCallback() const { return callback_; }
-    // Seconds; a value of 0 or less keeps the default.
+    // Seconds for connecting and for the whole transfer; 0 (the start value) leaves that one
+    // to the client's default (HttpClient::setDefaultTimeouts).
     void setTimeouts(double connectSeconds, double totalSeconds);
     double getConnectTimeout() const { return connectTimeout_; }
     double getTotalTimeout() const { return totalTimeout_; }
@@ -43,8 +41,8 @@ class HttpRequest : public Ref {
     Type type_ = Type::GET;
     std::string tag_;
     Callback callback_;
-    double connectTimeout_ = kDefaultConnectTimeout;
-    double totalTimeout_ = kDefaultTotalTimeout;
+    double connectTimeout_ = 0;
+    double totalTimeout_ = 0;
 };
 
 }  // namespace engine

@@ -136,6 +136,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HttpFailureTest,
                                            Failure{"HugeReply", -2, 200}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(HttpClientTest, RequestsWithoutTimeOutsOfTheirOwnTakeTheClientsDefaults) {
+    EXPECT_EQ(client()->getDefaultConnectTimeout(), 10.0);
+    EXPECT_EQ(client()->getDefaultTotalTimeout(), 20.0);
+    server.stayMute();
+    client()->setDefaultTimeouts(0.3, 0.3);
+    Outcome outcome;
+    client()->send(makeRequest(server.baseUrl() + "/", outcome));
+    finish();
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_FALSE(outcome.succeed);
+    EXPECT_NE(outcome.error.find("timed out"), std::string::npos) << outcome.error;
+}
+
 TEST_F(HttpClientTest, QuittingAbortsATransferThatNeverEndsAndDropsItsCallback) {
     LogCapture capture;
     server.stayMute();

@@ -48,3 +48,14 @@ TEST(Log, ASinkMayLogAgainWithoutDeadlock) {
     Log::setSink(nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"hello", "echo of hello"}));
 }
+
+TEST(Log, LevelNamesOfTheEnvironmentSetting) {
+    using L = Log::Level;
+    EXPECT_EQ(Log::levelFromName("debug", L::Info), L::Debug);
+    EXPECT_EQ(Log::levelFromName("info", L::Error), L::Info);
+    EXPECT_EQ(Log::levelFromName("warning", L::Info), L::Warning);
+    EXPECT_EQ(Log::levelFromName("error", L::Info), L::Error);
+    EXPECT_EQ(Log::levelFromName("DEBUG", L::Info), L::Info);
+    EXPECT_EQ(Log::levelFromName("", L::Info), L::Info);
+    EXPECT_EQ(Log::levelFromName(nullptr, L::Warning), L::Warning);
+}

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
 namespace testing_support {
 
-// Sets (or with unset() removes) an environment variable for one scope and puts the old
+// Sets (or, given nullptr, removes) an environment variable for one scope and puts the old
 // value back afterwards.
 class ScopedEnv {
   public:
@@ -13,7 +14,11 @@ class ScopedEnv {
         remember();
         ::setenv(name, value.c_str(), 1);
     }
-    static ScopedEnv unset(const char* name) { return ScopedEnv(name); }
+    // Removes the variable for the scope.
+    ScopedEnv(const char* name, std::nullptr_t) : name_(name) {
+        remember();
+        ::unsetenv(name);
+    }
     ~ScopedEnv() {
         if (had_)
             ::setenv(name_, old_.c_str(), 1);
@@ -24,10 +29,6 @@ class ScopedEnv {
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
   private:
-    explicit ScopedEnv(const char* name) : name_(name) {
-        remember();
-        ::unsetenv(name);
-    }
     void remember() {
         const char* old = std::getenv(name_);
         had_ = old != nullptr;

@@ -12,12 +12,11 @@ namespace engine {
 unsigned long HeadlessRunner::advance(double seconds) {
     if (seconds <= 0) return 0;
     owed_ += seconds;
-    // A hair under a whole frame counts as one: 1.5 s is 90 frames, not 89.
-    auto n = static_cast<unsigned long>(std::floor(owed_ / kFrame + 1e-4));
-    if (n == 0) n = 1;
-    owed_ = std::max(0.0, owed_ - n * static_cast<double>(kFrame));
-    frames(n);
-    return n;
+    long n = std::lround(owed_ / kFrame);
+    if (n <= 0) return 0;
+    owed_ -= static_cast<double>(n) * kFrame;
+    frames(static_cast<unsigned long>(n));
+    return static_cast<unsigned long>(n);
 }
 
 void HeadlessRunner::frames(unsigned long n) {

@@ -10,8 +10,8 @@ class HeadlessRunner {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    // Runs whole frames until `seconds` have passed (at least one frame for any positive
-    // time); returns the number of frames run.
+    // Runs the whole frames nearest to `seconds` (1.5 s is 90 frames); returns how many.
+    // The rounding error carries to the next call, so ten calls of 0.01 s run 6 frames.
     unsigned long advance(double seconds);
     // Exactly n frames.
     void frames(unsigned long n);
@@ -30,8 +30,7 @@ class HeadlessRunner {
   private:
     unsigned long frames_ = 0;
     int touchId_ = 0;
-    // Carries the part of a requested time shorter than a frame to the next advance, so
-    // advance(0.5) twice runs as many frames as advance(1.0).
+    // Requested time not yet run (negative: run ahead), carried between advance calls.
     double owed_ = 0;
 };
 
