@@ -95,17 +95,23 @@ RefPtr<Scene> table(int& seconds, RefPtr<Label>& clock) {
 int main(int argc, char** argv) {
     double measured = 10;
     std::string screenshot;
+    int width = 0;
+    int height = 0;
     DesktopBackend::Options options;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) measured = std::atof(argv[++i]);
         if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) screenshot = argv[++i];
         if (!std::strcmp(argv[i], "--fullscreen")) options.window.fullscreen = true;
+        if (!std::strcmp(argv[i], "--window") && i + 1 < argc) {
+            std::sscanf(argv[++i], "%dx%d", &width, &height);
+        }
     }
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(960, 1280, ResolutionPolicy::NoBorder);
     director->setAnimationInterval(1.0 / 60);
     auto desktop = DesktopBackend::create(options);
     if (!desktop) return 1;
+    if (width > 0 && height > 0) SDL_SetWindowSize(desktop->window().sdlWindow(), width, height);
     int seconds = 0;
     RefPtr<Label> clock;
     RefPtr<Scene> scene = table(seconds, clock);
