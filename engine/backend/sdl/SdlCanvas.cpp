@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/Letterbox.h"
 #include "engine/core/Texture.h"
 
 namespace engine {
@@ -198,6 +199,19 @@ void SdlCanvas::submit(SDL_Texture* texture, std::uint64_t pixels, bool blend,
         command.u[i] = corners[i].u;
         command.v[i] = corners[i].v;
     }
+    if (Letterbox::coversDesignArea(command, viewport_)) {
+        if (!texture) {
+            record(Letterbox::fillOverBars(command, viewport_));
+            return;
+        }
+        for (const DrawCommand& copy : Letterbox::backgroundInBars(command, viewport_)) {
+            record(copy);
+        }
+    }
+    record(command);
+}
+
+void SdlCanvas::record(const DrawCommand& command) {
     if (mode_ == Mode::Immediate) {
         execute(command);
     } else {

@@ -16,7 +16,8 @@ namespace engine {
 // for headless screenshots, so both pictures come from the same code. A quad that stays
 // upright on screen (moved, scaled, mirrored, the flattened card of a turn) is a texture
 // copy; any other affine map (a rotation) goes through SDL_RenderGeometry as two
-// triangles. Opacity and tint are the colour and alpha modulation.
+// triangles. Opacity and tint are the colour and alpha modulation. In a letterboxed
+// target the bars continue the scene's background (see Letterbox).
 //
 // In the window the frame is retained: each frame's draw commands are compared with the
 // last frame's, a frame that draws the same is not drawn at all, and on an accelerated
@@ -65,6 +66,7 @@ class SdlCanvas : public Canvas {
     };
     void submit(SDL_Texture* texture, std::uint64_t pixels, bool blend, const Corner (&corners)[4],
                 const AffineTransform& toWorld, Color4B color);
+    void record(const DrawCommand& command);
     void execute(const DrawCommand& command);
     void drawUpright(const DrawCommand& command);
     void drawTriangles(const DrawCommand& command);
