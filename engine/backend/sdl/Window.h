@@ -19,7 +19,7 @@ class Window {
     struct Options {
         std::string title = "Solitaire";
         bool fullscreen = false;
-        std::string iconFile;  // a PNG; none when empty or unreadable
+        std::string iconFile;  // a PNG; when empty or unreadable the icon is drawn in code
         Size design{960, 1280};
     };
 
