@@ -1,14 +1,19 @@
 // The desktop game at rest: CPU time over 10 s of wall time as a share of the wall time
 // (goal: under 2%), and the time from starting the program to its first frame on screen,
-// each beside an empty SDL window program measured in the same run.
+// each beside an empty SDL window program measured in the same run. The idle game is a
+// table of cards with a ticking clock on the real desktop backend; when the game itself
+// is built, its Klondike screen left alone is measured too (CPU only, read from /proc).
 //
 //   bench_desktop [--seconds S] [--runs N]
 //
 // Without a display it starts itself again under xvfb-run.
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +71,67 @@ Figures measure(const char* program, double seconds) {
     f.ok = f.ok && f.firstFrame >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return f;
 }
+
+#ifdef GAME_BINARY
+// utime + stime of a running process, in seconds.
+double processCpu(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return -1;
+    char text[1024] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = 0;
+    const char* after = std::strrchr(text, ')');  // the name may hold spaces
+    if (!after) return -1;
+    unsigned long utime = 0;
+    unsigned long stime = 0;
+    // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
+    if (std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                    &stime) != 2) {
+        return -1;
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void sleepFor(double seconds) {
+    timespec t{
+        static_cast<time_t>(seconds),
+        static_cast<long>((seconds - static_cast<double>(static_cast<time_t>(seconds))) * 1e9)};
+    nanosleep(&t, nullptr);
+}
+
+// The game's own Klondike screen, dealt and left alone: CPU share over `seconds` after
+// five seconds for start-up and the deal.
+double measureGame(const char* game, double seconds) {
+    char store[] = "/tmp/bench-desktop-store-XXXXXX";
+    if (!mkdtemp(store)) return -1;
+    char* argv[] = {const_cast<char*>(game),
+                    const_cast<char*>("--start"),
+                    const_cast<char*>("klondike"),
+                    const_cast<char*>("--store"),
+                    store,
+                    nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, game, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    sleepFor(5);
+    const double cpuStart = processCpu(pid);
+    const double wallStart = wallSeconds();
+    sleepFor(seconds);
+    const double share = (processCpu(pid) - cpuStart) / (wallSeconds() - wallStart);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    const std::string cleanup = std::string("rm -rf ") + store;
+    if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", store);
+    return cpuStart < 0 ? -1 : share;
+}
+#endif
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -132,6 +198,13 @@ int main(int argc, char** argv) {
     }
     std::printf("%-28s %10.0f ms %11.0f ms %7.1fx\n", "start to first frame", gf * 1000, bf * 1000,
                 bf > 0 ? gf / bf : 0.0);
+#ifdef GAME_BINARY
+    const double real = measureGame(GAME_BINARY, seconds);
+    if (real >= 0) {
+        std::printf("%-28s %11.2f%% %13.2f%% %8s\n", "the game's Klondike at rest", real * 100,
+                    bs * 100, "-");
+    }
+#endif
     std::printf("goal: idle CPU under 2%% of wall time: %s\n", gs < 0.02 ? "met" : "NOT met");
     return 0;
 }
