@@ -40,9 +40,7 @@ bool DesktopBackend::open(const Options& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    Window::Options windowOptions = options.window;
-    windowOptions.design = Director::getInstance()->getDesignResolutionSize();
-    window_ = Window::create(windowOptions);
+    window_ = Window::create(options.window);
     if (!window_) return false;
     canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
     if (!SdlTextMeasure::install()) logWarning("text", "DejaVu Sans not found: no text drawn");
@@ -99,10 +97,15 @@ void DesktopBackend::toggleFullscreen() {
 }
 
 void DesktopBackend::updateGeometry() {
-    const Viewport viewport = window_->viewport();
+    const Viewport viewport = currentViewport();
     const Size frame = viewport.frameSize();
     Director::getInstance()->setFrameSize(frame.width, frame.height);
     input_.setGeometry(window_->windowWidth(), window_->windowHeight(), viewport);
+}
+
+// The design size as the director has it now (the game may set it after start-up).
+Viewport DesktopBackend::currentViewport() const {
+    return window_->viewport(Director::getInstance()->getDesignResolutionSize());
 }
 
 double DesktopBackend::secondsSince(std::uint64_t counter) const {
@@ -180,7 +183,7 @@ void DesktopBackend::tickAndDraw(double dt) {
 void DesktopBackend::draw() {
     if (window_->isMinimized()) return;
     if (!screenshotFile_.empty()) canvas_->invalidate();  // every pixel in the back buffer
-    canvas_->beginFrame(window_->viewport(), kFelt);
+    canvas_->beginFrame(currentViewport(), kFelt);
     Director::getInstance()->draw(*canvas_);
     if (!canvas_->endFrame()) return;  // the same picture as on screen: nothing to present
     if (!screenshotFile_.empty()) {

@@ -75,6 +75,7 @@ class DesktopBackend {
     bool open(const Options& options);
     void installAudio();
     void updateGeometry();
+    Viewport currentViewport() const;
     bool pollEvents();
     bool sleepUntilDue(double seconds);
     bool loopIsPaused() const;

@@ -114,12 +114,12 @@ int Window::windowHeight() const {
     return h;
 }
 
-Viewport Window::viewport() const {
+Viewport Window::viewport(Size design) const {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const bool phoneShaped = fullscreen_ && h > w;
-    return Viewport(design_, w, h, phoneShaped ? Viewport::Fit::NoBorder : Viewport::Fit::ShowAll);
+    return Viewport(design, w, h, phoneShaped ? Viewport::Fit::NoBorder : Viewport::Fit::ShowAll);
 }
 
 bool Window::saveScreenshot(const std::string& pngFile) const {
