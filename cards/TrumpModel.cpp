@@ -70,6 +70,24 @@ engine::RefVector<TrumpData> TrumpModel::shuffle(engine::RefVector<TrumpData> de
     return deal;
 }
 
+int TrumpModel::dailyFileNumber() {
+    return GameData::getInstance()->getDayOfYear() - 91;
+}
+
+bool TrumpModel::checkDealFile(const std::string& fileName, std::string& problem) {
+    if (!engine::FileUtils::getInstance()->isFileExist(fileName)) {
+        problem = fileName + ": missing";
+        return false;
+    }
+    TrumpModel probe;
+    std::vector<std::string> lines;
+    probe.readFile(fileName, lines);
+    std::vector<int> indices;
+    if (probe.pickCards(lines, indices)) return true;
+    problem = fileName + ": " + probe.error;
+    return false;
+}
+
 int TrumpModel::fileNumber() {
     GameData* data = GameData::getInstance();
     if (data->getGameType() == GameData::GameType::Online) return data->getMap();

@@ -34,6 +34,13 @@ class TrumpModel {
     // The leading decimal number of a card line after optional spaces, or -1 if there is none.
     static int leadingIndex(const std::string& line);
 
+    // The deal file number of the selected date: its day of the year less 91 (1 April of a
+    // common year is file 0).
+    static int dailyFileNumber();
+    // Whether the file can be dealt, read and checked exactly as dealFull() would; when not,
+    // `problem` names the file and says why. Logs nothing.
+    static bool checkDealFile(const std::string& fileName, std::string& problem);
+
   private:
     engine::RefVector<TrumpData> shuffle(engine::RefVector<TrumpData> deck);
     engine::RefVector<TrumpData> dealFromFile(const engine::RefVector<TrumpData>& deck);

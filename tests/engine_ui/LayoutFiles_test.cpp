@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -353,6 +354,9 @@ TEST_F(LayoutFilesTest, TheQuitDialogLeavesTheMenuBeneathItUsable) {
     ASSERT_TRUE(menu && quit);
     scene->addChild(menu);
     menu->addChild(quit, 9999);
+    // The menu takes away the listener of the dialog's root itself (its dimming cover),
+    // not those of its buttons.
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(quit);
     std::map<std::string, int> taps;
     auto count = [&taps](Node* root, const std::string& name, const std::string& as) {
         auto* w = dynamic_cast<Widget*>(root->getChildByName(name));

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include "Card.h"
+#include "KlondikeDeal.h"
+#include "KlondikeMove.h"
+#include "KlondikeSolver.h"
+#include "PositionPiles.h"
+#include "RuleCheckerTable.h"
+
+using namespace solver;
+
+namespace {
+
+// Suits by name for readable positions: 0 and 3 black, 1 and 2 red.
+constexpr int kSpades = 0;
+constexpr int kHearts = 1;
+
+int card(int value, int suit) { return cardIndex(value, suit); }
+
+SolverResult solveWith(const KlondikePosition& position, int draw, bool dominance = true,
+                       bool bestFirst = true) {
+    std::string error;
+    EXPECT_TRUE(position.isValid(&error)) << error;
+    SolverOptions options;
+    options.drawCount = draw;
+    options.dominance = dominance;
+    options.bestFirst = bestFirst;
+    options.maxStates = 200'000;
+    return KlondikeSolver(options).solve(position);
+}
+
+ReplayOutcome replayFrom(const KlondikePosition& position, int draw, const SolverResult& result) {
+    RuleCheckerTable table(pilesOf(position), draw);
+    return replayText(table, formatLine(result.line));
+}
+
+// Only the spades are out: A under the king of hearts, the others stuck under and on
+// spades that nothing of the other colour can take, and every column taken, so the king
+// has nowhere to go and the ace stays buried.
+KlondikePosition kingOverTheOnlyAce() {
+    KlondikePosition p;
+    p.foundation = {0, 11, 13, 13};
+    p.faceDown[0] = {card(1, kSpades)};
+    p.faceUp[0] = {card(13, kHearts)};
+    p.faceDown[1] = {card(12, kHearts)};
+    p.faceUp[1] = {card(2, kSpades)};
+    p.faceDown[2] = {card(3, kSpades)};
+    p.faceUp[2] = {card(4, kSpades)};
+    p.faceDown[3] = {card(5, kSpades)};
+    p.faceUp[3] = {card(6, kSpades)};
+    p.faceDown[4] = {card(7, kSpades)};
+    p.faceUp[4] = {card(8, kSpades)};
+    p.faceDown[5] = {card(9, kSpades)};
+    p.faceUp[5] = {card(10, kSpades)};
+    p.faceDown[6] = {card(11, kSpades), card(12, kSpades)};
+    p.faceUp[6] = {card(13, kSpades)};
+    return p;
+}
+
+// The king of spades has to go up first to turn up the queen of hearts; then the queen
+// and the king of hearts follow.
+KlondikePosition wonInThree() {
+    KlondikePosition p;
+    p.foundation = {12, 11, 13, 13};
+    p.faceDown[0] = {card(12, kHearts)};
+    p.faceUp[0] = {card(13, kSpades)};
+    p.faceUp[1] = {card(13, kHearts)};
+    return p;
+}
+
+// Spades 4 to 10 stand alone in the columns; the rest of the spades are in the stock
+// with the ace on top, then the three and the two.
+KlondikePosition spadesInTheStock() {
+    KlondikePosition p;
+    p.foundation = {0, 13, 13, 13};
+    for (int column = 0; column < 7; ++column) p.faceUp[column] = {card(4 + column, kSpades)};
+    // Bottom to top: the ace is drawn first.
+    p.stock = {card(13, kSpades), card(12, kSpades), card(11, kSpades), card(2, kSpades),
+               card(3, kSpades), card(1, kSpades)};
+    return p;
+}
+
+}  // namespace
+
+TEST(KlondikeSolver, WinsInThreeMovesAndTheLineReplays) {
+    const KlondikePosition position = wonInThree();
+    for (int draw : {1, 3}) {
+        const SolverResult result = solveWith(position, draw);
+        ASSERT_EQ(result.verdict, Verdict::Won);
+        EXPECT_EQ(formatLine(result.line), "move 0 7 1\nmove 0 8 1\nmove 1 8 1\n");
+        const ReplayOutcome replay = replayFrom(position, draw, result);
+        EXPECT_TRUE(replay.accepted) << replay.error;
+        EXPECT_EQ(replay.foundationCards, 52);
+    }
+}
+
+TEST(KlondikeSolver, ProvesLostWhenAKingCoversTheOnlyCardThatFreesIt) {
+    const KlondikePosition position = kingOverTheOnlyAce();
+    for (int draw : {1, 3}) {
+        for (bool dominance : {true, false}) {
+            const SolverResult result = solveWith(position, draw, dominance);
+            EXPECT_EQ(result.verdict, Verdict::Lost) << "draw " << draw;
+            EXPECT_TRUE(result.line.empty());
+        }
+    }
+}
+
+TEST(KlondikeSolver, KingIntoAnEmptyColumnFreesTheAce) {
+    // The same king over the same ace, but with free columns: the king's move is the
+    // only way in, and the rest of the spades come from the stock, the three first.
+    KlondikePosition position;
+    position.foundation = {0, 11, 13, 13};
+    position.faceDown[0] = {card(1, kSpades)};
+    position.faceUp[0] = {card(13, kHearts)};
+    position.faceDown[1] = {card(12, kHearts)};
+    position.faceUp[1] = {card(2, kSpades)};
+    for (int value = 13; value >= 3; --value) position.stock.push_back(card(value, kSpades));
+    const SolverResult result = solveWith(position, 1);
+    ASSERT_EQ(result.verdict, Verdict::Won);
+    EXPECT_EQ(result.line.front(), KlondikeMove::move(0, 2, 1));
+    const ReplayOutcome replay = replayFrom(position, 1, result);
+    EXPECT_TRUE(replay.accepted) << replay.error;
+    EXPECT_EQ(replay.foundationCards, 52);
+}
+
+TEST(KlondikeSolver, DrawThreeKeepsTheNeededCardUnderCover) {
+    // Draw one deals the ace first; draw three always shows it under the three and the
+    // two, which nothing can take, so it never comes free.
+    const KlondikePosition position = spadesInTheStock();
+    const SolverResult one = solveWith(position, 1);
+    ASSERT_EQ(one.verdict, Verdict::Won);
+    const ReplayOutcome replay = replayFrom(position, 1, one);
+    EXPECT_TRUE(replay.accepted) << replay.error;
+    EXPECT_EQ(replay.foundationCards, 52);
+    for (bool dominance : {true, false}) {
+        EXPECT_EQ(solveWith(position, 3, dominance).verdict, Verdict::Lost);
+    }
+}
+
+TEST(KlondikeSolver, CoveredWasteWaitsForTheTurnOver) {
+    // The ace lies covered in pile 13 with the two and three under it; the visible waste
+    // is empty, so the ace comes back only after the stock is turned over.
+    KlondikePosition position = spadesInTheStock();
+    position.stock = {card(11, kSpades), card(12, kSpades), card(13, kSpades)};
+    position.coveredWaste = {card(3, kSpades), card(2, kSpades), card(1, kSpades)};
+    const SolverResult result = solveWith(position, 3);
+    ASSERT_EQ(result.verdict, Verdict::Won);
+    ASSERT_GE(result.line.size(), 3u);
+    EXPECT_EQ(result.line[0], KlondikeMove::draw());
+    EXPECT_EQ(result.line[1], KlondikeMove::recycle());
+    EXPECT_EQ(result.line[2], KlondikeMove::draw());
+    const ReplayOutcome replay = replayFrom(position, 3, result);
+    EXPECT_TRUE(replay.accepted) << replay.error;
+    EXPECT_EQ(replay.foundationCards, 52);
+}
+
+TEST(KlondikeSolver, FoundationCardComesBackToHoldAnother) {
+    // The two of spades covers the ace and fits only on a red three, and both red threes
+    // are up already: one of them has to come back down.
+    KlondikePosition position;
+    position.foundation = {0, 3, 13, 13};
+    position.faceDown[0] = {card(1, kSpades)};
+    position.faceUp[0] = {card(2, kSpades)};
+    position.faceUp[1] = {card(4, kSpades)};
+    for (int value = 13; value >= 4; --value) position.stock.push_back(card(value, kHearts));
+    for (int value = 13; value >= 5; --value) position.stock.push_back(card(value, kSpades));
+    position.stock.push_back(card(3, kSpades));
+    for (bool dominance : {true, false}) {
+        const SolverResult result = solveWith(position, 1, dominance);
+        ASSERT_EQ(result.verdict, Verdict::Won);
+        bool cameDown = false;
+        for (const KlondikeMove& move : result.line) {
+            cameDown |= move.kind == KlondikeMove::Kind::Move && move.from >= 7 && move.from <= 10;
+        }
+        EXPECT_TRUE(cameDown);
+        const ReplayOutcome replay = replayFrom(position, 1, result);
+        EXPECT_TRUE(replay.accepted) << replay.error;
+        EXPECT_EQ(replay.foundationCards, 52);
+    }
+}
+
+TEST(KlondikeSolver, GivesUpWithUnknownWhenTheBudgetIsSpent) {
+    SolverOptions options;
+    options.maxStates = 3;
+    // A deal that takes more than three states to decide under either count.
+    const KlondikeDeal deal = KlondikeDeal::shuffled(8);
+    for (int draw : {1, 3}) {
+        options.drawCount = draw;
+        EXPECT_EQ(KlondikeSolver(options).solve(deal).verdict, Verdict::Unknown);
+    }
+}
+
+TEST(KlondikeSolver, SearchesAgreeOnEasyDeals) {
+    // Pruned and plain, best-first and depth-first, must reach the same verdicts; every
+    // line replays through the independent checker.
+    for (uint64_t seed : {1u, 2u, 3u, 5u, 21u, 64u}) {
+        const KlondikeDeal deal = KlondikeDeal::shuffled(seed);
+        const std::vector<int> cards(deal.cards().begin(), deal.cards().end());
+        for (int draw : {1, 3}) {
+            Verdict first = Verdict::Unknown;
+            for (int variant = 0; variant < 3; ++variant) {
+                SolverOptions options;
+                options.drawCount = draw;
+                options.maxStates = 100'000;
+                options.dominance = variant != 1;
+                options.bestFirst = variant != 2;
+                const SolverResult result = KlondikeSolver(options).solve(deal);
+                if (result.verdict == Verdict::Unknown) continue;
+                if (first == Verdict::Unknown) first = result.verdict;
+                EXPECT_EQ(result.verdict, first) << "seed " << seed << " draw " << draw;
+                if (result.verdict == Verdict::Won) {
+                    RuleCheckerTable table(cards, draw);
+                    const ReplayOutcome replay = replayText(table, formatLine(result.line));
+                    EXPECT_TRUE(replay.accepted) << "seed " << seed << ": " << replay.error;
+                    EXPECT_EQ(replay.foundationCards, 52);
+                }
+            }
+            EXPECT_NE(first, Verdict::Unknown) << "seed " << seed << " draw " << draw;
+        }
+    }
+}
+
+TEST(KlondikeDeal, TextRoundTripAndTheGamesLineRules) {
+    const KlondikeDeal deal = KlondikeDeal::shuffled(42);
+    const std::string text = deal.toText();
+    EXPECT_EQ(text.size(), 52u * 3);
+    EXPECT_EQ(KlondikeDeal::parse(text), deal);
+
+    // CRLF ends, single digits padded by the carriage return, blank lines skipped.
+    std::string loose;
+    for (int i = 0; i < 52; ++i) loose += std::to_string(i) + "\r\n" + (i == 10 ? "\n\r\n" : "");
+    const auto ordered = KlondikeDeal::parse(loose);
+    ASSERT_TRUE(ordered);
+    for (int i = 0; i < 52; ++i) EXPECT_EQ(ordered->card(i), i);
+}
+
+TEST(KlondikeDeal, RejectsFilesThatAreNoPermutation) {
+    std::string twice;
+    for (int i = 0; i < 52; ++i) twice += (i == 51 ? std::string("00") : std::to_string(100 + i).substr(1)) + "\n";
+    std::string error;
+    EXPECT_FALSE(KlondikeDeal::parse(twice, &error));
+    EXPECT_NE(error.find("twice"), std::string::npos);
+    EXPECT_FALSE(KlondikeDeal::parse("00\n01\n", &error));
+    EXPECT_FALSE(KlondikeDeal::parse(std::string(52, 'x'), &error));
+}
+
+TEST(KlondikeDeal, ShuffleIsSeededAndUniformEnough) {
+    EXPECT_EQ(KlondikeDeal::shuffled(7), KlondikeDeal::shuffled(7));
+    EXPECT_NE(KlondikeDeal::shuffled(7), KlondikeDeal::shuffled(8));
+    // Every card reaches every place: over 2,000 deals no (card, place) pair stays empty.
+    std::array<std::array<int, 52>, 52> seen{};
+    for (uint64_t seed = 0; seed < 2000; ++seed) {
+        const KlondikeDeal deal = KlondikeDeal::shuffled(seed);
+        for (int place = 0; place < 52; ++place) ++seen[deal.card(place)][place];
+    }
+    for (const auto& row : seen) {
+        for (int count : row) EXPECT_GT(count, 10);
+    }
+}
+
+TEST(KlondikeMove, TextForms) {
+    struct Case {
+        const char* text;
+        std::optional<KlondikeMove> move;
+    };
+    const Case cases[] = {
+        {"draw", KlondikeMove::draw()},
+        {"recycle\r", KlondikeMove::recycle()},
+        {"move 11 7 1", KlondikeMove::move(11, 7, 1)},
+        {"move 3 6 12", KlondikeMove::move(3, 6, 12)},
+        {"move 3 6", std::nullopt},
+        {"move 3 6 1 1", std::nullopt},
+        {"move 14 6 1", std::nullopt},
+        {"shuffle", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KlondikeMove::parse(c.text), c.move) << c.text;
+        if (c.move) {
+            EXPECT_EQ(KlondikeMove::parse(c.move->toString()), c.move);
+        }
+    }
+    const auto line = parseLine("draw\n\nmove 0 7 1\n");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(formatLine(*line), "draw\nmove 0 7 1\n");
+}

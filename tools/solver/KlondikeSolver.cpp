@@ -1,0 +1,802 @@
+#include "KlondikeSolver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "Card.h"
+#include "TranspositionTable.h"
+
+// How the search stays small, and why each cut never loses a win:
+//
+// Stock. Stock and waste are one cycle of cards in drawing order with a cursor: the cards
+// before it are drawn (the last `v` of them visible in pile 11), the others still in the
+// stock. Draws touch nothing else on the table, so any winning line can be reordered to
+// draw only right before it plays from the waste. The search therefore never stops on a
+// bare draw: one move jumps straight to each waste card that taps of the stock (with
+// turn-overs) can bring to the top of pile 11, and plays it. Of two ways to the same
+// cursor, the one leaving more cards visible is kept: it can do all the other can.
+//
+// Safe foundation moves. A card goes up at once when every card that could ever want to
+// lie on it, or on the cards that could lie on it, is already up: the two cards of the
+// other colour one lower, and the card of the twin suit two lower. No card outside that
+// closed set ever needs one inside it, so a winning line stays winning with them all up.
+// In draw three a waste card is not sent up by itself, since taking it out of the cycle
+// shifts which cards later taps bring up.
+//
+// Moves that only prepare. Some moves help only through a later move that uses them:
+// emptying a column (only a king may then come in), moving a run off a face-up card
+// (only that card going up, or the twin of the run's head coming onto it, uses it), and
+// taking a foundation card back down, or in draw one a waste card onto a column (only a
+// card one lower of the other colour coming onto it uses it: the waste card itself
+// could go anywhere else straight from the waste). Such a move commutes with everything between it and its use, so a
+// winning line can be reordered to make it right before its use; the search makes it
+// only when the use is possible at once.
+//
+// Transpositions. Searched states are remembered by a fingerprint of the canonical
+// table: columns as a multiset (a column is named by its deal slot only while it still
+// holds face-down cards), the set of cards gone from the stock cycle, the cursor and the
+// visible count (draw three only, see keyOf). Foundations follow from the rest.
+
+namespace solver {
+
+const char* verdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Won:
+            return "won";
+        case Verdict::Lost:
+            return "lost";
+        case Verdict::Unknown:
+            break;
+    }
+    return "unknown";
+}
+
+namespace {
+
+using Key = TranspositionTable::Key;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaxColumn = 20;
+constexpr int kMaxCycle = 24;
+constexpr int kMaxMoves = 256;
+constexpr uint64_t kKingsMask = uint64_t{0xf} << 48;
+
+struct Column {
+    uint8_t down = 0;
+    uint8_t up = 0;
+    uint8_t cards[kMaxColumn] = {};
+
+    int size() const { return down + up; }
+    int top() const { return cards[down + up - 1]; }
+};
+
+struct State {
+    Column column[kColumnCount];
+    uint8_t foundation[kSuitCount] = {};
+    // The stock cycle in drawing order: cycle[0..drawn) is the waste (pile 13, then pile
+    // 11), cycle[drawn..size) the stock from its top down.
+    uint8_t cycle[kMaxCycle] = {};
+    uint8_t size = 0;
+    uint8_t drawn = 0;
+    uint8_t visible = 0;
+    uint32_t gone = 0;  // one bit per place of the first cycle whose card has left it
+    Key columnKey[kColumnCount];
+};
+
+enum class MoveKind : uint8_t {
+    ColumnToColumn,
+    ColumnToFoundation,
+    WasteToColumn,
+    WasteToFoundation,
+    FoundationToColumn
+};
+
+struct Move {
+    MoveKind kind;
+    uint8_t from;     // column, or suit for a foundation card
+    uint8_t to;       // column (foundation moves go to the card's own suit)
+    uint8_t count;    // cards of a column run
+    uint8_t drawn;    // waste moves: the cursor that puts the card on top of pile 11
+    uint8_t visible;  // waste moves: cards visible in pile 11 there
+    int16_t score;    // move ordering, higher first
+};
+
+struct Reach {
+    int count = 0;
+    uint8_t drawn[kMaxCycle + 1];
+    uint8_t visible[kMaxCycle + 1];
+    uint8_t taps[kMaxCycle + 1];
+    uint64_t cards = 0;
+};
+
+struct Frame {
+    State state;
+    Key key;
+    uint32_t begin;
+    uint32_t end;
+    uint32_t next;
+};
+
+uint64_t mixA(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+uint64_t mixB(uint64_t z) {
+    z ^= z >> 33;
+    z *= 0xff51afd7ed558ccdULL;
+    z ^= z >> 33;
+    z *= 0xc4ceb9fe1a85ec53ULL;
+    return z ^ (z >> 33);
+}
+
+Key keyOfColumn(const Column& column, int slot) {
+    // Face-down cards are known from the deal slot and their count; once none is left the
+    // slot no longer matters, which makes mirrored tables one state.
+    const uint64_t id = static_cast<uint64_t>(column.down > 0 ? slot : 7) * 32 + column.down;
+    uint64_t a = mixA(id + 0x51ed270b27fd5f1dULL);
+    uint64_t b = mixB(id ^ 0x2545f4914f6cdd1dULL);
+    for (int j = column.down; j < column.size(); ++j) {
+        a = mixA(a + column.cards[j] + 1);
+        b = mixB(b ^ (static_cast<uint64_t>(column.cards[j]) << 8 | 0x55));
+    }
+    return {a, b};
+}
+
+bool isSafeToFoundation(const State& s, int card) {
+    const int suit = cardSuit(card);
+    const int value = cardValue(card);
+    if (s.foundation[suit] != value - 1) return false;
+    if (value <= 1) return true;
+    const int twin = twinSuit(suit);
+    for (int other = 0; other < kSuitCount; ++other) {
+        if (other == suit) continue;
+        const int needed = other == twin ? value - 2 : value - 1;
+        if (s.foundation[other] < needed) return false;
+    }
+    return true;
+}
+
+bool fitsFoundation(const State& s, int card) {
+    return s.foundation[cardSuit(card)] == cardValue(card) - 1;
+}
+
+void turnUp(Column& column) {
+    if (column.up == 0 && column.down > 0) {
+        --column.down;
+        column.up = 1;
+    }
+}
+
+class Search {
+public:
+    Search(const SolverOptions& options, const KlondikePosition& position);
+    SolverResult run();
+
+private:
+    bool drawThree() const { return options_.drawCount == 3; }
+    Key keyOf(const State& s) const;
+    void refresh(State& s, int column) const { s.columnKey[column] = keyOfColumn(s.column[column], column); }
+
+    void computeReach(const State& s, Reach& reach) const;
+    void tapTo(State& s, int drawn, int visible, std::vector<KlondikeMove>* line) const;
+    int takeWaste(State& s, int drawn, int visible, std::vector<KlondikeMove>* line) const;
+    void putOnColumn(State& s, int column, int card) const;
+    void apply(State& s, const Move& move, std::vector<KlondikeMove>* line) const;
+    void autoplay(State& s, std::vector<KlondikeMove>* line) const;
+    void finish(State& s, std::vector<KlondikeMove>* line) const;
+    static bool isWon(const State& s);
+    int generate(const State& s, Move* out) const;
+    bool onPath(const Key& key) const;
+    std::vector<KlondikeMove> lineFor(const std::vector<Move>& path) const;
+    std::vector<Move> depthFirstPath() const;
+    SolverResult runDepthFirst();
+    SolverResult runBestFirst();
+    SolverResult finishResult(Verdict verdict, SolverResult result);
+    void encode(const State& s, std::vector<uint8_t>& out) const;
+    void decode(const uint8_t* in, State& s) const;
+    static int estimate(const State& s);
+    bool outOfBudget();
+
+    SolverOptions options_;
+    State initial_;
+    uint8_t cyclePlace_[kCardCount] = {};
+    TranspositionTable table_;
+    std::vector<Frame> frames_;
+    std::vector<Move> moves_;
+    uint64_t states_ = 0;
+    Clock::time_point start_;
+};
+
+Search::Search(const SolverOptions& options, const KlondikePosition& position)
+    : options_(options), table_(options.transpositions ? 16 : 1) {
+    for (int c = 0; c < kColumnCount; ++c) {
+        Column& column = initial_.column[c];
+        for (int card : position.faceDown[c]) column.cards[column.down++] = static_cast<uint8_t>(card);
+        for (int card : position.faceUp[c]) column.cards[column.down + column.up++] = static_cast<uint8_t>(card);
+        refresh(initial_, c);
+    }
+    for (int suit = 0; suit < kSuitCount; ++suit) initial_.foundation[suit] = static_cast<uint8_t>(position.foundation[suit]);
+    auto append = [&](int card) {
+        cyclePlace_[card] = initial_.size;
+        initial_.cycle[initial_.size++] = static_cast<uint8_t>(card);
+    };
+    for (int card : position.coveredWaste) append(card);
+    for (int card : position.waste) append(card);
+    initial_.drawn = initial_.size;
+    initial_.visible = static_cast<uint8_t>(position.waste.size());
+    for (auto it = position.stock.rbegin(); it != position.stock.rend(); ++it) append(*it);
+}
+
+Key Search::keyOf(const State& s) const {
+    // In draw one, while every drawn card is visible, each card of the cycle can be
+    // brought to the top from any cursor, and every such play leaves the same kind of
+    // cursor again: the cursor does not matter.
+    const bool cursorMatters = drawThree() || s.visible != s.drawn;
+    const uint64_t cursor = cursorMatters ? (s.drawn | static_cast<uint64_t>(s.visible) << 8) : 0;
+    const uint64_t stock = s.gone | cursor << 24 | uint64_t{1} << 40;
+    Key key{mixA(stock), mixB(stock ^ 0x9e3779b97f4a7c15ULL)};
+    for (const Key& column : s.columnKey) {
+        key.a += column.a;
+        key.b += column.b;
+    }
+    if (key.a == 0 && key.b == 0) key.a = 1;
+    return key;
+}
+
+// Taps from the present cursor on: through the rest of the stock, one turn-over, and once
+// more through the whole stock, after which everything repeats.
+void Search::computeReach(const State& s, Reach& reach) const {
+    uint8_t best[kMaxCycle + 1] = {};
+    uint8_t taps[kMaxCycle + 1] = {};
+    int drawn = s.drawn;
+    int visible = s.visible;
+    int tap = 0;
+    auto note = [&] {
+        if (visible > best[drawn]) {
+            best[drawn] = static_cast<uint8_t>(visible);
+            taps[drawn] = static_cast<uint8_t>(tap);
+        }
+    };
+    note();
+    bool turned = false;
+    while (true) {
+        if (drawn == s.size) {
+            if (turned) break;
+            turned = true;
+            drawn = 0;
+            visible = 0;
+            ++tap;
+            continue;
+        }
+        const int count = drawThree() ? std::min(3, s.size - drawn) : 1;
+        drawn += count;
+        visible = drawThree() ? count : visible + count;
+        ++tap;
+        note();
+    }
+    reach.count = 0;
+    reach.cards = 0;
+    for (int p = 1; p <= s.size; ++p) {
+        if (best[p] == 0) continue;
+        reach.drawn[reach.count] = static_cast<uint8_t>(p);
+        reach.visible[reach.count] = best[p];
+        reach.taps[reach.count] = taps[p];
+        ++reach.count;
+        reach.cards |= uint64_t{1} << s.cycle[p - 1];
+    }
+}
+
+void Search::tapTo(State& s, int drawn, int visible, std::vector<KlondikeMove>* line) const {
+    int guard = 2 * kMaxCycle + 4;
+    while (!(s.drawn == drawn && s.visible == visible) && guard-- > 0) {
+        if (s.drawn == s.size) {
+            s.drawn = 0;
+            s.visible = 0;
+            if (line) line->push_back(KlondikeMove::recycle());
+            continue;
+        }
+        const int count = drawThree() ? std::min(3, s.size - s.drawn) : 1;
+        s.drawn = static_cast<uint8_t>(s.drawn + count);
+        s.visible = static_cast<uint8_t>(drawThree() ? count : s.visible + count);
+        if (line) line->push_back(KlondikeMove::draw());
+    }
+}
+
+int Search::takeWaste(State& s, int drawn, int visible, std::vector<KlondikeMove>* line) const {
+    tapTo(s, drawn, visible, line);
+    const int place = s.drawn - 1;
+    const int card = s.cycle[place];
+    std::memmove(s.cycle + place, s.cycle + place + 1, static_cast<size_t>(s.size - place - 1));
+    --s.size;
+    --s.drawn;
+    --s.visible;
+    s.gone |= uint32_t{1} << cyclePlace_[card];
+    return card;
+}
+
+void Search::putOnColumn(State& s, int column, int card) const {
+    Column& target = s.column[column];
+    target.cards[target.size()] = static_cast<uint8_t>(card);
+    ++target.up;
+    refresh(s, column);
+}
+
+void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) const {
+    switch (move.kind) {
+        case MoveKind::ColumnToColumn: {
+            Column& source = s.column[move.from];
+            Column& target = s.column[move.to];
+            std::memcpy(target.cards + target.size(), source.cards + source.size() - move.count, move.count);
+            target.up = static_cast<uint8_t>(target.up + move.count);
+            source.up = static_cast<uint8_t>(source.up - move.count);
+            turnUp(source);
+            refresh(s, move.from);
+            refresh(s, move.to);
+            if (line) line->push_back(KlondikeMove::move(move.from, move.to, move.count));
+            break;
+        }
+        case MoveKind::ColumnToFoundation: {
+            Column& source = s.column[move.from];
+            const int card = source.top();
+            --source.up;
+            turnUp(source);
+            refresh(s, move.from);
+            ++s.foundation[cardSuit(card)];
+            if (line) line->push_back(KlondikeMove::move(move.from, kFirstFoundationPile + cardSuit(card), 1));
+            break;
+        }
+        case MoveKind::WasteToColumn: {
+            const int card = takeWaste(s, move.drawn, move.visible, line);
+            putOnColumn(s, move.to, card);
+            if (line) line->push_back(KlondikeMove::move(kWastePile, move.to, 1));
+            break;
+        }
+        case MoveKind::WasteToFoundation: {
+            const int card = takeWaste(s, move.drawn, move.visible, line);
+            ++s.foundation[cardSuit(card)];
+            if (line) line->push_back(KlondikeMove::move(kWastePile, kFirstFoundationPile + cardSuit(card), 1));
+            break;
+        }
+        case MoveKind::FoundationToColumn: {
+            const int card = cardIndex(s.foundation[move.from], move.from);
+            --s.foundation[move.from];
+            putOnColumn(s, move.to, card);
+            if (line) line->push_back(KlondikeMove::move(kFirstFoundationPile + move.from, move.to, 1));
+            break;
+        }
+    }
+}
+
+void Search::autoplay(State& s, std::vector<KlondikeMove>* line) const {
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (s.column[c].size() > 0 && isSafeToFoundation(s, s.column[c].top())) {
+                apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0}, line);
+                changed = true;
+            }
+        }
+        if (!drawThree() && s.visible > 0 && isSafeToFoundation(s, s.cycle[s.drawn - 1])) {
+            apply(s, Move{MoveKind::WasteToFoundation, 0, 0, 1, s.drawn, s.visible, 0}, line);
+            changed = true;
+        }
+    }
+}
+
+// With the stock used up and every card face up the game is won: the lowest card left
+// always lies on top of its column and is the next one its foundation takes.
+void Search::finish(State& s, std::vector<KlondikeMove>* line) const {
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (s.column[c].size() > 0 && fitsFoundation(s, s.column[c].top())) {
+                apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0}, line);
+                changed = true;
+            }
+        }
+    }
+}
+
+bool Search::isWon(const State& s) {
+    if (s.size > 0) return false;
+    for (const Column& column : s.column) {
+        if (column.down > 0) return false;
+    }
+    return true;
+}
+
+int Search::generate(const State& s, Move* out) const {
+    Reach reach;
+    computeReach(s, reach);
+    uint64_t faceUp = 0;
+    uint64_t tops = 0;
+    uint64_t foundationTops = 0;
+    uint8_t where[kCardCount];
+    uint8_t place[kCardCount];
+    int firstEmpty = -1;
+    for (int c = 0; c < kColumnCount; ++c) {
+        const Column& column = s.column[c];
+        if (column.size() == 0 && firstEmpty < 0) firstEmpty = c;
+        if (column.size() > 0) tops |= uint64_t{1} << column.top();
+        for (int j = column.down; j < column.size(); ++j) {
+            faceUp |= uint64_t{1} << column.cards[j];
+            where[column.cards[j]] = static_cast<uint8_t>(c);
+            place[column.cards[j]] = static_cast<uint8_t>(j);
+        }
+    }
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        if (s.foundation[suit] > 0) foundationTops |= uint64_t{1} << cardIndex(s.foundation[suit], suit);
+    }
+    const bool prune = options_.dominance;
+    auto has = [](uint64_t mask, int card) { return (mask >> card & 1) != 0; };
+    auto available = [&](int card) { return has(faceUp | reach.cards | foundationTops, card); };
+    // A king that could come into an empty column: one off a card or off face-down cards,
+    // from the waste, or off a foundation.
+    bool anyKing = (reach.cards & kKingsMask) != 0 || (foundationTops & kKingsMask) != 0;
+    for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
+        if (has(faceUp, king) && place[king] > 0) anyKing = true;
+    }
+    // Whether moving this face-up tableau card (with the cards on it) is worth it in
+    // itself: it turns up a card, empties a column for a king, or leaves a card under it
+    // that can then go up or take the twin.
+    auto worthMoving = [&](int card) {
+        const Column& column = s.column[where[card]];
+        const int j = place[card];
+        if (j == column.down && column.down > 0) return true;
+        if (j == 0) return anyKing;
+        return fitsFoundation(s, column.cards[j - 1]) || available(cardTwin(card));
+    };
+    // landing[x]: some card one lower of the other colour could come onto x and be
+    // worth it there. Cards that wait anywhere (a foundation top, the waste in draw one)
+    // are worth bringing only as steps of such a ladder down to a tableau card that is
+    // worth moving.
+    bool landing[kCardCount] = {};
+    auto worthComing = [&](int card) {
+        if (has(faceUp, card)) return worthMoving(card);
+        if (has(reach.cards, card)) return drawThree() || landing[card];
+        if (has(foundationTops, card)) return landing[card];
+        return false;
+    };
+    for (int value = 2; value <= kKing; ++value) {
+        for (int p = 0; p < 4; ++p) {
+            const int card = 4 * (value - 1) + p;
+            const int lower = cardIndex(value - 1, cardIsRed(card) ? 0 : 1);
+            landing[card] = worthComing(lower) || worthComing(cardTwin(lower));
+        }
+    }
+    bool kingWaiting = false;
+    for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
+        if (has(faceUp, king) ? place[king] > 0 : worthComing(king)) kingWaiting = true;
+    }
+    // The card after this one in its suit could follow it up at once.
+    auto nextCanGoUp = [&](int card) {
+        return cardValue(card) < kKing && has(tops | reach.cards, card + 4);
+    };
+
+    int count = 0;
+    auto add = [&](MoveKind kind, int from, int to, int cards, int drawn, int visible, int score) {
+        out[count++] = Move{kind,
+                            static_cast<uint8_t>(from),
+                            static_cast<uint8_t>(to),
+                            static_cast<uint8_t>(cards),
+                            static_cast<uint8_t>(drawn),
+                            static_cast<uint8_t>(visible),
+                            static_cast<int16_t>(score)};
+    };
+
+    for (int c = 0; c < kColumnCount; ++c) {
+        const Column& column = s.column[c];
+        if (column.size() == 0) continue;
+        const int top = column.top();
+        if (fitsFoundation(s, top)) {
+            const bool reveals = column.up == 1 && column.down > 0;
+            if (!prune || reveals || (column.size() == 1 && kingWaiting) || nextCanGoUp(top) ||
+                (column.up >= 2 && (fitsFoundation(s, column.cards[column.size() - 2]) ||
+                                    worthComing(cardTwin(top))))) {
+                add(MoveKind::ColumnToFoundation, c, 0, 1, 0, 0, reveals ? 100 + column.down : 60);
+            }
+        }
+        for (int j = column.down; j < column.size(); ++j) {
+            const int head = column.cards[j];
+            const int run = column.size() - j;
+            if (cardValue(head) == kKing) {
+                // A king run already at the bottom of its column gains nothing by moving.
+                if (j > 0 && firstEmpty >= 0) add(MoveKind::ColumnToColumn, c, firstEmpty, run, 0, 0, 80 + 2 * column.down);
+                continue;
+            }
+            int score;
+            if (j == column.down && column.down > 0) {
+                score = 80 + 2 * column.down;
+            } else if (j == 0) {
+                if (prune && !kingWaiting) continue;
+                score = 35;
+            } else {
+                const int under = column.cards[j - 1];
+                const bool underGoesUp = fitsFoundation(s, under);
+                if (prune && !underGoesUp && !worthComing(cardTwin(head))) continue;
+                score = underGoesUp ? 45 : 30;
+            }
+            for (int t = 0; t < kColumnCount; ++t) {
+                if (t == c || s.column[t].size() == 0) continue;
+                if (cardFitsOn(head, s.column[t].top())) add(MoveKind::ColumnToColumn, c, t, run, 0, 0, score);
+            }
+        }
+    }
+
+    for (int r = 0; r < reach.count; ++r) {
+        const int card = s.cycle[reach.drawn[r] - 1];
+        const int cost = std::min<int>(reach.taps[r], 20);
+        // In draw one a card leaving the cycle frees nothing; it goes up only for the next
+        // card of its suit, or when nothing could ever want it (the last kings).
+        if (fitsFoundation(s, card) &&
+            (!prune || drawThree() || nextCanGoUp(card) || isSafeToFoundation(s, card))) {
+            add(MoveKind::WasteToFoundation, 0, 0, 1, reach.drawn[r], reach.visible[r], 58 - cost);
+        }
+        // In draw one a card in the cycle can be had at any time, so it comes down only
+        // for a card that can land on it at once.
+        if (prune && !drawThree() && !landing[card]) continue;
+        if (cardValue(card) == kKing) {
+            if (firstEmpty >= 0) add(MoveKind::WasteToColumn, 0, firstEmpty, 1, reach.drawn[r], reach.visible[r], 50 - cost);
+            continue;
+        }
+        for (int t = 0; t < kColumnCount; ++t) {
+            if (s.column[t].size() > 0 && cardFitsOn(card, s.column[t].top())) {
+                add(MoveKind::WasteToColumn, 0, t, 1, reach.drawn[r], reach.visible[r], 50 - cost);
+            }
+        }
+    }
+
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        const int value = s.foundation[suit];
+        if (value < 2) continue;
+        const int card = cardIndex(value, suit);
+        if (prune && !landing[card]) {
+            // Or to let the card under it come down as well, for a card to land on that.
+            const int under = cardIndex(value - 1, suit);
+            bool underHasPlace = false;
+            for (int t = 0; t < kColumnCount; ++t) {
+                if (s.column[t].size() > 0 && cardFitsOn(under, s.column[t].top())) underHasPlace = true;
+            }
+            if (!landing[under] || !underHasPlace) continue;
+        }
+        if (value == kKing) {
+            if (firstEmpty >= 0) add(MoveKind::FoundationToColumn, suit, firstEmpty, 1, 0, 0, 20);
+            continue;
+        }
+        for (int t = 0; t < kColumnCount; ++t) {
+            if (s.column[t].size() > 0 && cardFitsOn(card, s.column[t].top())) {
+                add(MoveKind::FoundationToColumn, suit, t, 1, 0, 0, 20);
+            }
+        }
+    }
+
+    std::stable_sort(out, out + count, [](const Move& x, const Move& y) { return x.score > y.score; });
+    return count;
+}
+
+bool Search::onPath(const Key& key) const {
+    for (const Frame& frame : frames_) {
+        if (frame.key == key) return true;
+    }
+    return false;
+}
+
+bool Search::outOfBudget() {
+    if (options_.maxStates > 0 && states_ >= options_.maxStates) return true;
+    if ((states_ & 1023) != 0) return false;
+    if (options_.cancel && options_.cancel->load(std::memory_order_relaxed)) return true;
+    if (options_.maxSeconds > 0) {
+        const std::chrono::duration<double> spent = Clock::now() - start_;
+        if (spent.count() >= options_.maxSeconds) return true;
+    }
+    return false;
+}
+
+std::vector<KlondikeMove> Search::lineFor(const std::vector<Move>& path) const {
+    std::vector<KlondikeMove> line;
+    State s = initial_;
+    autoplay(s, &line);
+    for (const Move& move : path) {
+        apply(s, move, &line);
+        autoplay(s, &line);
+    }
+    finish(s, &line);
+    return line;
+}
+
+std::vector<Move> Search::depthFirstPath() const {
+    std::vector<Move> path;
+    for (const Frame& frame : frames_) path.push_back(moves_[frame.next - 1]);
+    return path;
+}
+
+SolverResult Search::finishResult(Verdict verdict, SolverResult result) {
+    result.verdict = verdict;
+    result.states = states_;
+    result.seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    result.tableBytes = table_.bytes();
+    return result;
+}
+
+SolverResult Search::run() {
+    start_ = Clock::now();
+    return options_.bestFirst && options_.transpositions ? runBestFirst() : runDepthFirst();
+}
+
+SolverResult Search::runDepthFirst() {
+    SolverResult result;
+    auto done = [&](Verdict verdict) { return finishResult(verdict, std::move(result)); };
+
+    State root = initial_;
+    autoplay(root, nullptr);
+    states_ = 1;
+    if (isWon(root)) {
+        result.line = lineFor({});
+        return done(Verdict::Won);
+    }
+    const Key rootKey = keyOf(root);
+    if (options_.transpositions) table_.insert(rootKey);
+    moves_.resize(kMaxMoves);
+    const int rootMoves = generate(root, moves_.data());
+    moves_.resize(static_cast<size_t>(rootMoves));
+    frames_.push_back(Frame{root, rootKey, 0, static_cast<uint32_t>(rootMoves), 0});
+
+    while (!frames_.empty()) {
+        Frame& frame = frames_.back();
+        if (frame.next == frame.end) {
+            moves_.resize(frame.begin);
+            frames_.pop_back();
+            continue;
+        }
+        const Move move = moves_[frame.next++];
+        State child = frame.state;
+        apply(child, move, nullptr);
+        autoplay(child, nullptr);
+        if (isWon(child)) {
+            result.line = lineFor(depthFirstPath());
+            return done(Verdict::Won);
+        }
+        const Key key = keyOf(child);
+        if (options_.transpositions ? !table_.insert(key) : onPath(key)) continue;
+        ++states_;
+        if (outOfBudget()) return done(Verdict::Unknown);
+        const auto begin = static_cast<uint32_t>(moves_.size());
+        moves_.resize(begin + kMaxMoves);
+        const int count = generate(child, moves_.data() + begin);
+        moves_.resize(begin + static_cast<uint32_t>(count));
+        if (count == 0) continue;
+        frames_.push_back(Frame{child, key, begin, begin + static_cast<uint32_t>(count), begin});
+    }
+    return done(Verdict::Lost);
+}
+
+
+// States waiting in the best-first search are kept packed: the face-down cards and the
+// order of the stock cycle follow from the deal, so only counts, face-up cards and the
+// cycle's gone mask are stored.
+void Search::encode(const State& s, std::vector<uint8_t>& out) const {
+    for (uint8_t height : s.foundation) out.push_back(height);
+    out.push_back(s.drawn);
+    out.push_back(s.visible);
+    out.push_back(static_cast<uint8_t>(s.gone));
+    out.push_back(static_cast<uint8_t>(s.gone >> 8));
+    out.push_back(static_cast<uint8_t>(s.gone >> 16));
+    for (const Column& column : s.column) {
+        out.push_back(static_cast<uint8_t>(column.down << 5 | column.up));
+        out.insert(out.end(), column.cards + column.down, column.cards + column.size());
+    }
+}
+
+void Search::decode(const uint8_t* in, State& s) const {
+    for (uint8_t& height : s.foundation) height = *in++;
+    s.drawn = *in++;
+    s.visible = *in++;
+    s.gone = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
+             static_cast<uint32_t>(in[2]) << 16;
+    in += 3;
+    s.size = 0;
+    for (int place = 0; place < initial_.size; ++place) {
+        if (!(s.gone >> place & 1)) s.cycle[s.size++] = initial_.cycle[place];
+    }
+    for (int c = 0; c < kColumnCount; ++c) {
+        Column& column = s.column[c];
+        column.down = static_cast<uint8_t>(*in >> 5);
+        column.up = static_cast<uint8_t>(*in & 31);
+        ++in;
+        std::memcpy(column.cards, initial_.column[c].cards, column.down);
+        std::memcpy(column.cards + column.down, in, column.up);
+        in += column.up;
+        refresh(s, c);
+    }
+}
+
+// Lower is closer to a win: every face-down card weighs most, since only turning them
+// up opens the table; then every card still to go up.
+int Search::estimate(const State& s) {
+    int down = 0;
+    for (const Column& column : s.column) down += column.down;
+    int up = 0;
+    for (uint8_t height : s.foundation) up += height;
+    return 4 * down + (kCardCount - up) + s.size / 2;
+}
+
+SolverResult Search::runBestFirst() {
+    struct Node {
+        uint64_t offset;
+        uint32_t parent;
+        Move move;
+    };
+    SolverResult result;
+    std::vector<uint8_t> arena;
+    std::vector<Node> nodes;
+    std::vector<std::vector<uint32_t>> open(5 * kCardCount + kMaxCycle + 1);
+    size_t best = open.size();
+
+    auto pathTo = [&](uint32_t node, const Move* last) {
+        std::vector<Move> path;
+        if (last) path.push_back(*last);
+        for (; node != 0; node = nodes[node].parent) path.push_back(nodes[node].move);
+        std::reverse(path.begin(), path.end());
+        return path;
+    };
+
+    State root = initial_;
+    autoplay(root, nullptr);
+    states_ = 1;
+    if (isWon(root)) {
+        result.line = lineFor({});
+        return finishResult(Verdict::Won, std::move(result));
+    }
+    table_.insert(keyOf(root));
+    auto push = [&](const State& s, uint32_t parent, const Move& move) {
+        nodes.push_back(Node{arena.size(), parent, move});
+        encode(s, arena);
+        const size_t bucket = static_cast<size_t>(estimate(s));
+        open[bucket].push_back(static_cast<uint32_t>(nodes.size() - 1));
+        best = std::min(best, bucket);
+    };
+    push(root, 0, Move{});
+
+    std::vector<Move> moves(kMaxMoves);
+    State s;
+    while (true) {
+        while (best < open.size() && open[best].empty()) ++best;
+        if (best == open.size()) break;
+        const uint32_t node = open[best].back();
+        open[best].pop_back();
+        decode(arena.data() + nodes[node].offset, s);
+        ++states_;
+        if (outOfBudget()) return finishResult(Verdict::Unknown, std::move(result));
+        const int count = generate(s, moves.data());
+        for (int i = 0; i < count; ++i) {
+            State child = s;
+            apply(child, moves[i], nullptr);
+            autoplay(child, nullptr);
+            if (isWon(child)) {
+                result.line = lineFor(pathTo(node, &moves[i]));
+                return finishResult(Verdict::Won, std::move(result));
+            }
+            if (!table_.insert(keyOf(child))) continue;
+            push(child, node, moves[i]);
+        }
+    }
+    return finishResult(Verdict::Lost, std::move(result));
+}
+
+}  // namespace
+
+SolverResult KlondikeSolver::solve(const KlondikeDeal& deal) const {
+    return solve(KlondikePosition::fromDeal(deal));
+}
+
+SolverResult KlondikeSolver::solve(const KlondikePosition& position) const {
+    Search search(options_, position);
+    return search.run();
+}
+
+}  // namespace solver
