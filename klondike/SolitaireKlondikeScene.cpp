@@ -818,7 +818,7 @@ void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
 // Score, time and moves
 
 void SolitaireKlondikeScene::updateTime(float dt) {
-    if (gamePaused()) return;
+    if (gamePaused() || won) return;
     timePlay += dt;
     int minutes = 0;
     int seconds = 0;
@@ -1052,7 +1052,8 @@ void SolitaireKlondikeScene::autoCom(float /*dt*/) {
 }
 
 void SolitaireKlondikeScene::checkWinGame() {
-    if (!model || foundationCardCount() != kDeckSize || gamePaused()) return;
+    if (!model || won || foundationCardCount() != kDeckSize || gamePaused()) return;
+    won = true;
     if (touchListener) touchListener->setEnabled(false);
     data()->setGamePause(true);
     float bonus = 60000.0f - 60000.0f * (timePlay / 600.0f);
