@@ -471,12 +471,14 @@ bool SolitaireKlondikeScene::onTouchBegan(engine::Touch* touch, engine::Event* /
 
 void SolitaireKlondikeScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     if (touch->getId() != touchId || !touchActive || !selectedCard || isCardMove()) return;
-    if (touch->getStartLocation().distance(touch->getLocation()) > kDragThreshold) {
-        moved = true;
-    } else if (!moved) {
-        return;
-    }
     Vec2 delta = touch->getDelta();
+    if (!moved) {
+        if (touch->getStartLocation().distance(touch->getLocation()) <= kDragThreshold) return;
+        // The cards stayed put while the finger cleared the threshold; they catch up at once
+        // so that they stay under the finger instead of trailing it by 50 points.
+        moved = true;
+        delta = touch->getLocation() - touch->getStartLocation();
+    }
     for (Trump* card : getDraggingGroup()) card->setPosition(card->getPosition() + delta);
 }
 
