@@ -53,6 +53,10 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
     std::istringstream in(line);
     std::string command;
     if (!(in >> command) || command[0] == '#') return true;
+    if (fingerDown_ && (command == "tap" || command == "drag" || command == "click")) {
+        error = command + " while a finger is down (up first)";
+        return false;
+    }
 
     if (command == "wait") {
         float seconds = 0;
@@ -86,6 +90,14 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
             }
         }
         return drag(x1, y1, x2, y2, seconds);
+    }
+    if (command == "down" || command == "move" || command == "up") {
+        float x = 0, y = 0;
+        if (!readFloat(in, x) || !readFloat(in, y) || !restIsEmpty(in)) {
+            error = command + " takes X Y";
+            return false;
+        }
+        return touch(command, x, y, error);
     }
     if (command == "key") {
         std::string which;
@@ -145,6 +157,28 @@ bool ScriptDriver::tap(float x, float y) {
     dispatcher->dispatchTouchBegan(id, Vec2{x, y});
     frame();
     dispatcher->dispatchTouchEnded(id, Vec2{x, y});
+    frame();
+    return true;
+}
+
+bool ScriptDriver::touch(const std::string& phase, float x, float y, std::string& error) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (phase == "down") {
+        if (fingerDown_) {
+            error = "down while a finger is already down (up first)";
+            return false;
+        }
+        fingerDown_ = true;
+        dispatcher->dispatchTouchBegan(touchId_, Vec2{x, y});
+    } else if (!fingerDown_) {
+        error = phase + " without a finger down (down first)";
+        return false;
+    } else if (phase == "move") {
+        dispatcher->dispatchTouchMoved(touchId_, Vec2{x, y});
+    } else {
+        fingerDown_ = false;
+        dispatcher->dispatchTouchEnded(touchId_, Vec2{x, y});
+    }
     frame();
     return true;
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 // Drives the real game through the real input path, one command a line:
-//   wait S | tap X Y | drag X1 Y1 X2 Y2 [S] | key back | click NAME | dump | screenshot FILE
+//   wait S | tap X Y | drag X1 Y1 X2 Y2 [S] | down X Y | move X Y | up X Y | key back |
+//   click NAME | dump | screenshot FILE
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad
 // argument or a click on a widget that is not there stops the run with an error naming
 // the line.
@@ -26,10 +27,14 @@ class ScriptDriver {
     void frame();
     bool tap(float x, float y);
     bool drag(float x1, float y1, float x2, float y2, float seconds);
+    // One phase of a touch by hand ("down", "move", "up"), each followed by one frame, so a
+    // screenshot can be taken in the middle of a drag.
+    bool touch(const std::string& phase, float x, float y, std::string& error);
     bool click(const std::string& name, std::string& error);
 
     std::ostream& out_;
     std::ostream& err_;
     Screenshot screenshot_;
     int touchId_ = 0;
+    bool fingerDown_ = false;
 };

@@ -122,3 +122,24 @@ TEST_F(DriverTest, ScreenshotWritesAPng) {
 }
 
 }  // namespace
+
+TEST_F(DriverTest, ATouchByHandHoldsACardInTheMiddleOfADrag) {
+    // Column 6's top card of a seeded deal, held 100 points below its place.
+    DriverRun run = runGame(args({"--start", "klondike", "--seed", "7"}),
+                            "wait 4\ndown 780 730\nmove 780 700\nmove 780 630\ndump\nup 780 630\n"
+                            "wait 1\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = run.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    auto held = parse(lines[0]);
+    const auto& column = held["piles"][6];
+    EXPECT_DOUBLE_EQ(column[6]["y"].GetDouble(), 730 - 100);
+    auto after = parse(lines[1]);
+    EXPECT_DOUBLE_EQ(after["piles"][6][6]["y"].GetDouble(), 730) << "no target: it slides home";
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, DriverErrors,
+                         ::testing::Values(BadScript{"up 10 10\n", "script line 1"},
+                                           BadScript{"down 10 10\ndown 10 10\n", "script line 2"},
+                                           BadScript{"down 10 10\ntap 5 5\n", "script line 2"},
+                                           BadScript{"move 1\n", "script line 1"}));
