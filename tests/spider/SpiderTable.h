@@ -152,7 +152,7 @@ class SpiderTable {
     // stay empty when fewer than five), and the rest lie face up in the run piles from 17
     // downwards, thirteen to a pile, so pile 10 stays free while fewer than 92 are left.
     // Meant for the moment right after the deal, before any move was recorded.
-    void arrange(const std::map<int, std::string>& piles, int packets = 0) {
+    void arrange(const std::map<int, std::string>& piles, int packets = 5) {
         SolitaireSpiderViewModel* m = model();
         std::vector<Trump*> all(m->getAllCards().begin(), m->getAllCards().end());
         for (int p = 0; p < SolitaireSpiderViewModel::kPileCount; ++p) m->getFieldRow(p).clear();
