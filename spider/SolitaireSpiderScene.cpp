@@ -660,7 +660,8 @@ void SolitaireSpiderScene::updateTime(float dt) {
     if (data()->isGamePause()) return;
     timePlay += dt;
     int whole = static_cast<int>(timePlay);
-    if (isOnline()) whole = std::max(0, static_cast<int>(kMatchSeconds - timePlay));
+    // A match counts its whole seconds down from ten minutes, so it opens at 10:00.
+    if (isOnline()) whole = std::max(0, static_cast<int>(kMatchSeconds) - whole);
     setLabel("Text_Time", formatClock(whole / 60, whole % 60));
     if (isOnline() && timePlay >= kMatchSeconds) {
         youDraw();

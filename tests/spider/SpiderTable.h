@@ -150,9 +150,10 @@ class SpiderTable {
     // Lays the table out as given (pile -> "Ks Qh #5c", bottom first). Of the cards not
     // named, `packets` stock packets of ten are filled first (the highest-numbered packets
     // stay empty when fewer than five), and the rest lie face up in the run piles from 17
-    // downwards, thirteen to a pile, so pile 10 stays free while fewer than 92 are left.
+    // downwards, thirteen to a pile, so pile 10 stays free while fewer than 92 are left;
+    // face down there, they count nothing towards the score.
     // Meant for the moment right after the deal, before any move was recorded.
-    void arrange(const std::map<int, std::string>& piles, int packets = 5) {
+    void arrange(const std::map<int, std::string>& piles, int packets = 5, bool restFaceUp = true) {
         SolitaireSpiderViewModel* m = model();
         std::vector<Trump*> all(m->getAllCards().begin(), m->getAllCards().end());
         for (int p = 0; p < SolitaireSpiderViewModel::kPileCount; ++p) m->getFieldRow(p).clear();
@@ -191,7 +192,7 @@ class SpiderTable {
                 ADD_FAILURE() << "too many cards left over";
                 break;
             }
-            for (int i = 0; i < 13 && next < rest.size(); ++i) place(rest[next++], p, false);
+            for (int i = 0; i < 13 && next < rest.size(); ++i) place(rest[next++], p, !restFaceUp);
         }
         for (Trump* c : all) {
             c->refresh();
