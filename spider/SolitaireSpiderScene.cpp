@@ -657,7 +657,8 @@ void SolitaireSpiderScene::showScore() {
 }
 
 void SolitaireSpiderScene::updateTime(float dt) {
-    if (data()->isGamePause()) return;
+    // A dialog closed after the win clears the pause, but the time of a won game is kept.
+    if (data()->isGamePause() || won) return;
     timePlay += dt;
     int whole = static_cast<int>(timePlay);
     // A match counts its whole seconds down from ten minutes, so it opens at 10:00.
@@ -669,7 +670,7 @@ void SolitaireSpiderScene::updateTime(float dt) {
     }
     // The last run may have left while a dialog held the game still, when the win test
     // does not look; the win must not be lost because of that.
-    if (spiderModel && !won && columnsEmpty()) checkWinGame();
+    if (spiderModel && columnsEmpty()) checkWinGame();
 }
 
 void SolitaireSpiderScene::updateScore() {
