@@ -20,7 +20,9 @@ HeadlessSession::HeadlessSession(const Options&) {
     GameApplication::getInstance()->applicationDidFinishLaunching();
 }
 
-HeadlessSession::~HeadlessSession() { shots.reset(); }
+HeadlessSession::~HeadlessSession() {
+    shots.reset();
+}
 
 ScriptDriver::Screenshot HeadlessSession::screenshotFunction() {
     return [](const std::string& file, std::string& error) {

@@ -45,8 +45,8 @@ std::string resourceFolder(const Options& options, const char* argv0) {
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0, ec);
     fs::path bin = exe.parent_path();
-    for (const fs::path& candidate :
-         {bin / "../share/solitaire/res", bin / "../../../res", bin / "../../res", fs::path("res")}) {
+    for (const fs::path& candidate : {bin / "../share/solitaire/res", bin / "../../../res",
+                                      bin / "../../res", fs::path("res")}) {
         if (looksLikeResources(candidate)) return fs::weakly_canonical(candidate, ec).string();
     }
     return "res";
@@ -68,7 +68,8 @@ bool prepareLaunch(const Options& options, const char* argv0, std::string& error
     }
 
     std::string res = resourceFolder(options, argv0);
-    if (!looksLikeResources(res)) engine::logWarning("main", "no resources found in %s", res.c_str());
+    if (!looksLikeResources(res))
+        engine::logWarning("main", "no resources found in %s", res.c_str());
 
     if (options.seed) seedGameRandom(*options.seed);
 

@@ -17,7 +17,7 @@ int runDesktop(const Options& options);
 // clock stepped by the driver, recorded sound and host calls, PNG screenshots through
 // the same renderer the window uses.
 class HeadlessSession {
-public:
+  public:
     explicit HeadlessSession(const Options& options);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;

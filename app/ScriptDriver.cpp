@@ -73,8 +73,7 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
     }
     if (command == "drag") {
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0, seconds = 0.3f;
-        if (!readFloat(in, x1) || !readFloat(in, y1) || !readFloat(in, x2) ||
-            !readFloat(in, y2)) {
+        if (!readFloat(in, x1) || !readFloat(in, y1) || !readFloat(in, x2) || !readFloat(in, y2)) {
             error = "drag takes X1 Y1 X2 Y2 [S]";
             return false;
         }
@@ -130,7 +129,9 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
     return false;
 }
 
-void ScriptDriver::frame() { Director::getInstance()->tick(kFrame); }
+void ScriptDriver::frame() {
+    Director::getInstance()->tick(kFrame);
+}
 
 void ScriptDriver::advance(float seconds) {
     // Whole frames; a remainder of less than half a frame is dropped, so "wait 1" is 60.

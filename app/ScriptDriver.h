@@ -10,7 +10,7 @@
 // argument or a click on a widget that is not there stops the run with an error naming
 // the line.
 class ScriptDriver {
-public:
+  public:
     using Screenshot = std::function<bool(const std::string& file, std::string& error)>;
 
     ScriptDriver(std::ostream& out, std::ostream& err, Screenshot screenshot);
@@ -20,7 +20,7 @@ public:
 
     static constexpr float kFrame = 1.0f / 60.0f;
 
-private:
+  private:
     bool execute(const std::string& line, std::string& error);
     void advance(float seconds);
     void frame();

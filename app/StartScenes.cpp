@@ -14,4 +14,6 @@ SceneMaker startScene(const std::string& name, std::string& error) {
     return {};
 }
 
-void seedGameRandom(long seed) { GameRandom::setSeedOverride(seed); }
+void seedGameRandom(long seed) {
+    GameRandom::setSeedOverride(seed);
+}

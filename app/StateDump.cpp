@@ -16,10 +16,10 @@
 #include "engine/ui/Text.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
-#include "sprites/Trump.h"
 #include "settings/GameData.h"
 #include "spider/SolitaireSpiderScene.h"
 #include "spider/SolitaireSpiderViewModel.h"
+#include "sprites/Trump.h"
 
 using engine::Director;
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
@@ -27,8 +27,8 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 namespace {
 
 const std::set<std::string>& dialogNames() {
-    static const std::set<std::string> names = {"menulayer",    "helplayer",   "settinglayer",
-                                                "selectsuit",   "winlayer",    "layercalendar",
+    static const std::set<std::string> names = {"menulayer",  "helplayer", "settinglayer",
+                                                "selectsuit", "winlayer",  "layercalendar",
                                                 "dialogquit"};
     return names;
 }
@@ -91,9 +91,9 @@ void writeLabels(engine::Node* layer, Writer& w) {
         ++byDialog[dialogKey(l)];
     }
     for (const auto& l : labels) {
-        std::string key = byName[l.path.back()] == 1 ? l.path.back()
+        std::string key = byName[l.path.back()] == 1    ? l.path.back()
                           : byDialog[dialogKey(l)] == 1 ? dialogKey(l)
-                                                         : join(l.path);
+                                                        : join(l.path);
         w.Key(key.c_str());
         w.String(l.text.c_str());
     }

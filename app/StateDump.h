@@ -6,7 +6,7 @@
 // Keys, once published, are never renamed or dropped: tools outside this repository
 // read them.
 class StateDump {
-public:
+  public:
     static std::string json();
     // What `scene` says for the running scene: the name of its screen layer, or
     // "transition" during a fade.

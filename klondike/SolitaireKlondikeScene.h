@@ -29,9 +29,15 @@ class Touch;
 // in the shared paths; the order of the declarations below is the slot order and must not
 // change.
 //
-// Read access for tools (the driver's dump, tests): getModel() gives the table (piles with
-// each card's record; null before the deal starts, 1.5 s after the screen is built),
-// getScore(), getMoves(), getTimePlay() the three counters as the screen shows them.
+// Read access for tools (the driver's dump, tests), all const and side-effect free:
+//   getModel()      the table, null until the deal starts (1.5 s after the screen is built)
+//                   and for good when the deal could not be had; getModel()->getFieldRow(p)
+//                   for p = 0..15 lists a pile bottom card first, each Trump's getData() has
+//                   suit, value, face-down flag, pile and place, getPosition() its place on
+//                   the table
+//   getScore(), getMoves(), getTimePlay()   the three counters as the screen keeps them
+//   getLayoutRoot(), isBarShown(), isAutoPromptShown(), getPenalty(), getTouchId(),
+//   hasPendingHints(), getHintCount()       the screen's own state, for tests
 class SolitaireKlondikeScene : public engine::Layer {
   public:
     static constexpr const char* kName = "Klondike";

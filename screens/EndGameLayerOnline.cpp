@@ -2,14 +2,19 @@
 
 #include <functional>
 
+#include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
 #include "klondike/SolitaireKlondikeScene.h"
+#include "screens/MainMenuScene.h"
 #include "settings/GameData.h"
 
 namespace {
+
+constexpr float kSceneFade = 1.5f;
 
 void onClick(engine::Node* root, const char* name, std::function<void()> action) {
     auto* button = dynamic_cast<engine::ui::Button*>(engine::ui::seekWidgetByName(root, name));
@@ -50,8 +55,8 @@ bool EndGameLayerOnline::init(SolitaireKlondikeScene* scene, EndType type) {
         }
     });
     onClick(root, "Button_Menu", [] {
-        // MAIN MENU: replace the running scene by MainMenuScene::createScene() through a
-        // 1.5 s fade here once the main menu exists.
+        engine::Director::getInstance()->replaceScene(
+            engine::TransitionFade::create(kSceneFade, MainMenuScene::createScene()));
     });
     const char* image = titleImage(type);
     auto* title = dynamic_cast<engine::Sprite*>(engine::ui::seekWidgetByName(root, "title"));

@@ -19,13 +19,17 @@ GameApplication* GameApplication::nativeEntry() {
     return instance;
 }
 
-GameApplication* GameApplication::getInstance() { return instance ? instance : nativeEntry(); }
+GameApplication* GameApplication::getInstance() {
+    return instance ? instance : nativeEntry();
+}
 
 void GameApplication::setFirstScene(std::function<engine::RefPtr<engine::Scene>()> make) {
     firstScene_ = std::move(make);
 }
 
-void GameApplication::setResourceFolder(std::string folder) { resourceFolder_ = std::move(folder); }
+void GameApplication::setResourceFolder(std::string folder) {
+    resourceFolder_ = std::move(folder);
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
     // The backend has made the view (window or headless surface) before launch.
@@ -34,8 +38,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60.0f);
     timeHttp_ = TimeHttp::create();
     engine::FileUtils::getInstance()->addSearchPath(resourceFolder_);
-    engine::RefPtr<engine::Scene> scene =
-        firstScene_ ? firstScene_() : SplashScreen::createScene();
+    engine::RefPtr<engine::Scene> scene = firstScene_ ? firstScene_() : SplashScreen::createScene();
     director->runWithScene(scene);
     return true;
 }

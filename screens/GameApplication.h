@@ -11,7 +11,7 @@ class TimeHttp;
 // The one application object. The backend (window or headless) drives it through the
 // life-cycle calls below, the way the phone's engine would.
 class GameApplication {
-public:
+  public:
     struct SurfaceAttributes {
         int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
     };
@@ -32,7 +32,7 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
 
-private:
+  private:
     GameApplication() = default;
 
     std::function<engine::RefPtr<engine::Scene>()> firstScene_;

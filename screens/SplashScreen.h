@@ -6,12 +6,12 @@
 // The first screen: a picture fades in while the card faces load; seven seconds later
 // the main menu fades in. It takes no touches and cannot be skipped.
 class SplashScreen : public engine::Layer {
-public:
+  public:
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<SplashScreen> create();
 
     bool init() override;
 
-private:
+  private:
     void goToMainMenu();
 };

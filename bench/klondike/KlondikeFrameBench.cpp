@@ -73,12 +73,25 @@ class CountingCanvas : public engine::Canvas {
     unsigned long calls = 0;
 };
 
+// The canvas a frame is drawn through: the counting one always; SDL's software renderer
+// too when the desktop backend is built in, so the cost of the game's own frame and the cost
+// with real pixels can be told apart.
 class Drawer {
   public:
-    Drawer() {
+    enum class Kind { Counting, Software };
+
+    static std::vector<Kind> available() {
+        std::vector<Kind> kinds{Kind::Counting};
 #ifdef KLONDIKE_BENCH_SOFTWARE_RENDERER
-        software = std::make_unique<engine::SurfaceRenderer>();
-        if (!software->isValid()) software.reset();
+        engine::SurfaceRenderer probe;
+        if (probe.isValid()) kinds.push_back(Kind::Software);
+#endif
+        return kinds;
+    }
+
+    explicit Drawer(Kind k) : kind(k) {
+#ifdef KLONDIKE_BENCH_SOFTWARE_RENDERER
+        if (kind == Kind::Software) software = std::make_unique<engine::SurfaceRenderer>();
 #endif
     }
     void draw() {
@@ -91,13 +104,11 @@ class Drawer {
         engine::Director::getInstance()->draw(counting);
     }
     const char* name() const {
-#ifdef KLONDIKE_BENCH_SOFTWARE_RENDERER
-        if (software) return "SDL software renderer";
-#endif
-        return "counting canvas (no pixels)";
+        return kind == Kind::Software ? "SDL software renderer" : "counting canvas, no pixels";
     }
 
   private:
+    Kind kind;
     CountingCanvas counting;
 #ifdef KLONDIKE_BENCH_SOFTWARE_RENDERER
     std::unique_ptr<engine::SurfaceRenderer> software;
@@ -219,12 +230,13 @@ double median(std::vector<double> values) {
 }
 
 // Runs one scenario in a child under callgrind, collecting only its measured frames.
-long long callgrindInstructions(const char* self, int index) {
+long long callgrindInstructions(const char* self, int index, Drawer::Kind kind) {
     std::string out =
         "/tmp/klondike-bench-callgrind." + std::to_string(getpid()) + "." + std::to_string(index);
     std::string command =
         "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" + out + " '" + self +
-        "' --child " + std::to_string(index) + " >/dev/null 2>&1";
+        "' --child " + std::to_string(index) + " " + std::to_string(static_cast<int>(kind)) +
+        " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return -1;
     std::ifstream in(out);
     long long total = -1;
@@ -241,9 +253,9 @@ bool haveValgrind() {
     return std::system("valgrind --version >/dev/null 2>&1") == 0;
 }
 
-int runChild(int index) {
+int runChild(int index, Drawer::Kind kind) {
     setUpGame();
-    Drawer drawer;
+    Drawer drawer(kind);
     std::vector<Scenario> all = scenarios();
     // A first round warms the caches (textures, layouts) as the timed runs are warmed by
     // their earlier repetitions.
@@ -260,18 +272,8 @@ int runChild(int index) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    int reps = 15;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--child") == 0 && i + 1 < argc)
-            return runChild(std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc)
-            reps = std::max(1, std::atoi(argv[++i]));
-    }
-    setUpGame();
-    Drawer drawer;
+void report(Drawer::Kind kind, int reps, const char* self) {
+    Drawer drawer(kind);
     InstructionCounter counter;
     std::vector<Scenario> all = scenarios();
     std::vector<std::vector<double>> times(all.size());
@@ -295,14 +297,16 @@ int main(int argc, char** argv) {
     if (!counter.available() && haveValgrind()) {
         method = "callgrind";
         for (std::size_t s = 0; s < all.size(); ++s) {
-            long long total = callgrindInstructions(argv[0], static_cast<int>(s));
+            long long total = callgrindInstructions(self, static_cast<int>(s), kind);
             instructions[s] = total < 0 ? -1 : total / kMeasuredFrames;
         }
     }
 #endif
 
-    std::printf("One frame (tick + draw, %s), %d frames x %d repetitions; instructions: %s\n\n",
-                drawer.name(), kMeasuredFrames, reps, method);
+    std::printf(
+        "One frame (tick + draw through the %s), %d frames x %d repetitions;\n"
+        "instructions: %s\n\n",
+        drawer.name(), kMeasuredFrames, reps, method);
     std::printf("%-22s %12s %8s %16s %8s\n", "scenario", "us/frame", "x empty", "instr/frame",
                 "x empty");
     double baseTime = median(times[0]);
@@ -317,6 +321,24 @@ int main(int argc, char** argv) {
             std::printf(" %16s %8s\n", "-", "-");
         }
     }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int reps = 15;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--child") == 0 && i + 2 < argc) {
+            return runChild(std::atoi(argv[i + 1]),
+                            static_cast<Drawer::Kind>(std::atoi(argv[i + 2])));
+        }
+        if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc) {
+            reps = std::max(1, std::atoi(argv[++i]));
+        }
+    }
+    setUpGame();
+    for (Drawer::Kind kind : Drawer::available()) report(kind, reps, argv[0]);
     engine::Director::getInstance()->reset();
     return 0;
 }

@@ -13,6 +13,14 @@ void MoveTo::startWithTarget(Node* target) {
     delta_ = end_ - start_;
 }
 
+void MoveTo::update(float t) {
+    if (t < 1) {
+        MoveBy::update(t);
+    } else if (Node* target = getTarget()) {
+        target->setPosition(end_);
+    }
+}
+
 RefPtr<Action> MoveTo::clone() const {
     return create(getDuration(), end_);
 }

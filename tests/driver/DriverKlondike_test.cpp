@@ -16,10 +16,10 @@ struct Dealt {
 };
 
 Dealt deal(const std::string& store, const std::string& seed, const std::string& more = "") {
-    DriverRun run = runGame({"--headless", "--script", "-", "--store", store, "--res",
-                             std::string(SOLITAIRE_SOURCE_DIR) + "/res", "--start", "klondike",
-                             "--seed", seed},
-                            "wait 4\n" + more + "dump\n");
+    DriverRun run =
+        runGame({"--headless", "--script", "-", "--store", store, "--res",
+                 std::string(SOLITAIRE_SOURCE_DIR) + "/res", "--start", "klondike", "--seed", seed},
+                "wait 4\n" + more + "dump\n");
     Dealt d;
     d.status = run.status;
     d.err = run.err;

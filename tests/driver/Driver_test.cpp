@@ -24,18 +24,24 @@ std::vector<std::string> strings(const rapidjson::Value& array) {
 }
 
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     testing_support::TempDir store;
     std::vector<std::string> args(std::vector<std::string> extra = {}) {
-        std::vector<std::string> a = {"--headless", "--script", "-", "--store", store.path(),
-                                      "--res", std::string(SOLITAIRE_SOURCE_DIR) + "/res"};
+        std::vector<std::string> a = {"--headless",
+                                      "--script",
+                                      "-",
+                                      "--store",
+                                      store.path(),
+                                      "--res",
+                                      std::string(SOLITAIRE_SOURCE_DIR) + "/res"};
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     }
 };
 
 TEST_F(DriverTest, SplashAsksForTheStartAdvertOnceThenFadesToTheMenu) {
-    DriverRun run = runGame(args(), "wait 1\ndump\nwait 6.05\ndump\nwait 0.75\ndump\nwait 0.8\ndump\n");
+    DriverRun run =
+        runGame(args(), "wait 1\ndump\nwait 6.05\ndump\nwait 0.75\ndump\nwait 0.8\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     auto lines = run.lines();
     ASSERT_EQ(lines.size(), 4u) << run.out << run.err;

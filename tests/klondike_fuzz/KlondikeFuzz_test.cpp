@@ -54,6 +54,7 @@ class FuzzGame {
         std::size_t history = t.model()->getAllCards().front()->getStates().size();
         std::size_t up = t.model()->getDropCards().size();
         bool finished = won();
+        if (::testing::Test::HasFatalFailure()) return;
         if (finished) {
             frames(60 * 11);
             EXPECT_TRUE(t.find("winlayer") && t.find("winlayer")->isVisible()) << where();
@@ -89,8 +90,10 @@ class FuzzGame {
         auto lay = [&](int pile, int n) {
             for (int i = 0; i < n && next < rest.size(); ++i) {
                 bool top = i == n - 1 && pile < 7;
-                piles[pile] +=
-                    (piles[pile].empty() ? "" : " ") + std::string(top ? "" : "#") + rest[next++];
+                std::string& text = piles[pile];
+                if (!text.empty()) text.push_back(' ');
+                if (!top) text.push_back('#');
+                text.append(rest[next++]);
             }
         };
         lay(klondike_test::kStock, 4);
@@ -121,16 +124,18 @@ class FuzzGame {
     AutoLayer* prompt() const { return dynamic_cast<AutoLayer*>(t.find("winlayer")); }
 
     void act() {
+        if (std::getenv("KLONDIKE_FUZZ_TRACE")) std::printf("%d %s\n", step, lastAction.c_str());
         if (AutoLayer* open = prompt()) {
             lastAction = "answer the prompt";
             t.press(pick(2) ? "Button_Yes" : "Button_No", open);
             return;
         }
-        if (t.data()->isGamePause() && pick(3) == 0) {
+        if (t.data()->isGamePause()) {
+            // A menu or the help page lies over the table: the back key closes it, as a player
+            // would; random taps on it could start another game under the test's feet.
             lastAction = "close the dialog";
-            // The back key closes every menu and help page the screen made, as a player would.
             dispatcher()->dispatchKeyReleased(engine::kKeyBack);
-            t.data()->setGamePause(false);
+            return;
         }
         // Every third game plays mostly on purpose, so that some reach the automatic finish
         // and the win.
@@ -213,7 +218,7 @@ class FuzzGame {
     void dragSomething() {
         Trump* card = anyFaceUp();
         if (!card) return;
-        lastAction = "drag " + klondike_test::codeOf(card);
+        lastAction = std::string("drag ").append(klondike_test::codeOf(card));
         Vec2 to = somePlace() + Vec2(pickFloat(-30, 30), pickFloat(-30, 30));
         if (pick(4) == 0) {
             t.run.drag(gripOf(card), to, pickFloat(0.05f, 0.5f));
@@ -273,14 +278,14 @@ class FuzzGame {
             if (o.rank == best) chosen.push_back(o);
         }
         const Option& o = chosen[pick(static_cast<int>(chosen.size()))];
-        lastAction = "play " + klondike_test::codeOf(o.card);
+        lastAction = std::string("play ").append(klondike_test::codeOf(o.card));
         t.dragFinger(gripOf(o.card), o.to);
     }
 
     void tapSomething() {
         Trump* card = anyFaceUp();
         if (!card) return;
-        lastAction = "tap " + klondike_test::codeOf(card);
+        lastAction = std::string("tap ").append(klondike_test::codeOf(card));
         t.tapAt(gripOf(card));
         if (pick(4) == 0) {  // and at once another, while the first may still be moving
             Trump* other = anyFaceUp();
@@ -334,7 +339,11 @@ class FuzzGame {
             settle();
         }
         frames(30);
-        ASSERT_TRUE(first->getStates().empty()) << where();
+        ASSERT_TRUE(first->getStates().empty())
+            << where() << " touch " << t.screen->getTouchId() << " moving "
+            << t.screen->isCardMove() << " paused " << t.data()->isGamePause() << " menu "
+            << (t.find("menulayer") ? t.find("menulayer")->isVisible() : -1) << " running "
+            << (engine::Director::getInstance()->getRunningScene() == t.sceneRoot.get());
         std::vector<klondike_test::CardState> back = t.snapshot();
         for (std::size_t i = 0; i < back.size(); ++i) {
             ASSERT_EQ(back[i], dealt[i]) << "card " << i << ", " << where();

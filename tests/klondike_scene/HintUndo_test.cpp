@@ -18,7 +18,7 @@ std::set<std::string> glowing(const KlondikeTable& t) {
     }
     for (int column = 0; column < 7; ++column) {
         if (t.model()->getFieldBlank(column)->getHighlight()->isVisible()) {
-            out.insert("column" + std::to_string(column));
+            out.insert(std::string("column").append(std::to_string(column)));
         }
     }
     return out;

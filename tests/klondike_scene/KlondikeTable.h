@@ -186,7 +186,8 @@ class KlondikeTable {
         std::string text;
         for (Trump* c : model()->getFieldRow(n)) {
             if (!text.empty()) text += ' ';
-            text += (c->getData()->isReverse() ? "#" : "") + codeOf(c);
+            if (c->getData()->isReverse()) text += '#';
+            text += codeOf(c);
         }
         return text;
     }
@@ -267,7 +268,7 @@ class KlondikeTable {
     std::string label(const std::string& name, engine::Node* root = nullptr) const {
         auto* text =
             dynamic_cast<engine::ui::Text*>(find(name, root ? root : screen->getLayoutRoot()));
-        return text ? text->getString() : "<missing " + name + ">";
+        return text ? text->getString() : std::string("<missing ").append(name).append(">");
     }
     // Taps the middle of a widget as a finger would.
     void press(const std::string& name, engine::Node* root = nullptr) {

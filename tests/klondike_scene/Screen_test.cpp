@@ -110,6 +110,24 @@ TEST(KlondikeOnline, FoundationMovesReportProgressOnlyInAMatch) {
     }
 }
 
+TEST(KlondikeOnline, TheMatchResultLeadsToTheMainMenu) {
+    KlondikeTable t;
+    t.data()->setGameType(GameData::GameType::Online);
+    t.deal();
+    t.screen->youLose();
+    engine::Node* result = nullptr;
+    for (engine::Node* child : t.screen->getChildren()) {
+        if (dynamic_cast<EndGameLayerOnline*>(child)) result = child;
+    }
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(t.data()->isGamePause());
+    t.press("Button_Menu", result);
+    t.run.advance(1.6);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_EQ(running->getChildren().front()->getName(), "MainMenuScene");
+}
+
 TEST(KlondikeOnline, AWonMatchShowsTheResultInsteadOfTheCelebration) {
     KlondikeTable t;
     t.data()->setGameType(GameData::GameType::Online);
