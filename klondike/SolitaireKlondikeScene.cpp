@@ -471,12 +471,14 @@ bool SolitaireKlondikeScene::onTouchBegan(engine::Touch* touch, engine::Event* /
 
 void SolitaireKlondikeScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     if (touch->getId() != touchId || !touchActive || !selectedCard || isCardMove()) return;
-    if (touch->getStartLocation().distance(touch->getLocation()) > kDragThreshold) {
-        moved = true;
-    } else if (!moved) {
-        return;
-    }
     Vec2 delta = touch->getDelta();
+    if (!moved) {
+        if (touch->getStartLocation().distance(touch->getLocation()) <= kDragThreshold) return;
+        // The cards stayed put while the finger cleared the threshold; they catch up at once
+        // so that they stay under the finger instead of trailing it by 50 points.
+        moved = true;
+        delta = touch->getLocation() - touch->getStartLocation();
+    }
     for (Trump* card : getDraggingGroup()) card->setPosition(card->getPosition() + delta);
 }
 
@@ -818,7 +820,7 @@ void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
 // Score, time and moves
 
 void SolitaireKlondikeScene::updateTime(float dt) {
-    if (gamePaused()) return;
+    if (gamePaused() || won) return;
     timePlay += dt;
     int minutes = 0;
     int seconds = 0;
@@ -1052,7 +1054,8 @@ void SolitaireKlondikeScene::autoCom(float /*dt*/) {
 }
 
 void SolitaireKlondikeScene::checkWinGame() {
-    if (!model || foundationCardCount() != kDeckSize || gamePaused()) return;
+    if (!model || won || foundationCardCount() != kDeckSize || gamePaused()) return;
+    won = true;
     if (touchListener) touchListener->setEnabled(false);
     data()->setGamePause(true);
     float bonus = 60000.0f - 60000.0f * (timePlay / 600.0f);

@@ -179,4 +179,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::Node* panelOpponent = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     engine::RefPtr<SolitaireKlondikeViewModel> model;
+    // Set once the win is taken. The pause flag alone does not hold a won game still: any
+    // dialog's back key clears it, and the clock would run on and the win be taken twice.
+    bool won = false;
 };

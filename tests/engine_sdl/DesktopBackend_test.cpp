@@ -98,6 +98,21 @@ TEST_F(DesktopBackendTest, RunsFramesOfAMovingSceneTicksTheClockAndExits) {
     SDL_FreeSurface(shot);
 }
 
+TEST_F(DesktopBackendTest, InAWindowTheDirectorSeesTheWholeDesignArea) {
+    // The game asks for no border; a window still shows all of the design area.
+    EXPECT_EQ(director->getVisibleSize(), Size(960, 1280));
+    EXPECT_EQ(director->getVisibleOrigin(), Vec2(0, 0));
+    SDL_SetWindowSize(backend->window().sdlWindow(), 900, 500);  // wide: bars at the sides
+    push(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+    quitSoon();
+    EXPECT_EQ(backend->run(), 0);
+    EXPECT_NEAR(director->getVisibleSize().width, 960, 0.01);
+    EXPECT_NEAR(director->getVisibleSize().height, 1280, 0.01);
+    // The design area keeps its shape: 500 pixels high, 375 wide.
+    EXPECT_NEAR(director->getFrameSize().width, 375, 0.5);
+    EXPECT_NEAR(director->getFrameSize().height, 500, 0.5);
+}
+
 TEST_F(DesktopBackendTest, AnIdleSceneSleepsUntilItsNextCallback) {
     int ticks = 0;
     scene->schedule(

@@ -121,3 +121,11 @@ TEST(SdlAudioBackend, NoAudioDeviceMeansNoBackend) {
     testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     EXPECT_EQ(SdlAudioBackend::open(), nullptr);
 }
+
+TEST_F(SdlAudioBackendTest, TheGamesOwnMp3EffectsAndOggMusicPlay) {
+    const std::string res = SOLITAIRE_SOURCE_DIR "/res/";
+    if (!std::ifstream(res + "music.ogg")) GTEST_SKIP() << "no resources";
+    EXPECT_NE(audio->playEffect(res + "Sounds/click.mp3", false, 1, 0, 1), 0u);
+    audio->playMusic(res + "music.ogg", true);
+    EXPECT_TRUE(audio->isMusicPlaying());
+}

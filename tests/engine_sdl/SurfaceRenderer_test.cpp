@@ -248,6 +248,43 @@ TEST_F(SurfaceRendererTest, ALetterboxShowsTheWholeDesignAreaAndTheBackgroundBey
     EXPECT_TRUE(near(pixel(wide.surface(), 325, 1275), kRed));
 }
 
+TEST_F(SurfaceRendererTest, TheBarsContinueADesignSizedBackgroundMirrored) {
+    // 960 x 1280 points: left half red, right half blue.
+    RefPtr<Sprite> background = Sprite::createWithTexture(bands(1920, 2560, false, {kRed, kBlue}));
+    background->setPosition(480, 640);
+    scene->addChild(background, -10);
+    SurfaceRenderer wide(1600, 1280);  // the design area spans pixels 320 to 1280
+    wide.render();
+    EXPECT_TRUE(near(pixel(wide.surface(), 330, 640), kRed));
+    EXPECT_TRUE(near(pixel(wide.surface(), 310, 640), kRed));  // mirrored: red meets red
+    EXPECT_TRUE(near(pixel(wide.surface(), 10, 640), kRed));
+    EXPECT_TRUE(near(pixel(wide.surface(), 1270, 640), kBlue));
+    EXPECT_TRUE(near(pixel(wide.surface(), 1290, 640), kBlue));  // and blue meets blue
+    EXPECT_TRUE(near(pixel(wide.surface(), 1590, 640), kBlue));
+    SurfaceRenderer tall(960, 1600);  // bars above and below
+    tall.render();
+    EXPECT_TRUE(near(pixel(tall.surface(), 100, 10), kRed));
+    EXPECT_TRUE(near(pixel(tall.surface(), 900, 1590), kBlue));
+
+    // A picture with transparent parts is no background to repeat: the bars stay felt.
+    background->setOpacity(200);
+    wide.render();
+    EXPECT_TRUE(near(pixel(wide.surface(), 100, 640), kFelt));
+}
+
+TEST_F(SurfaceRendererTest, AFadeCoversTheBarsToo) {
+    RefPtr<Sprite> background = Sprite::createWithTexture(solid(1920, 2560, kWhite));
+    background->setPosition(480, 640);
+    scene->addChild(background);
+    director->replaceScene(TransitionFade::create(2.0f, Scene::create()));
+    director->tick(0.0f);
+    director->tick(1.0f);  // half-way: all black
+    SurfaceRenderer wide(1600, 1280);
+    wide.render();
+    EXPECT_TRUE(near(pixel(wide.surface(), 800, 640), {0, 0, 0}));
+    EXPECT_TRUE(near(pixel(wide.surface(), 100, 640), {0, 0, 0}));
+}
+
 TEST_F(SurfaceRendererTest, AFadeDarkensTheSceneHalfWayThroughItsFirstHalf) {
     RefPtr<Sprite> background = Sprite::createWithTexture(solid(200, 200, kWhite));
     background->setPosition(480, 640);

@@ -334,3 +334,19 @@ TEST(KlondikeMoves, ACancelledTouchSendsTheCardsHomeAndFreesTheScreen) {
     t.settle();
     EXPECT_EQ(t.pile(9), "Ah");
 }
+
+TEST(KlondikeMoves, ADraggedCardCatchesUpWithTheFingerOnceTheDragStarts) {
+    KlondikeTable t;
+    t.deal();
+    Trump* card = t.screen->getModel()->getFieldRowBack(6);
+    Vec2 start = card->getPosition();
+    Vec2 finger = start + Vec2{6, 30};  // held near its top edge, not at its centre
+    t.run.touchDown(finger);
+    for (int step = 1; step <= 12; ++step) {
+        t.run.frames(1);
+        t.run.touchMove(finger + Vec2{0, -10.0f * step});
+        Vec2 expected = step * 10 > 50 ? start + Vec2{0, -10.0f * step} : start;
+        EXPECT_EQ(card->getPosition(), expected) << "after " << step * 10 << " points";
+    }
+    t.run.touchUp(finger + Vec2{0, -120});
+}

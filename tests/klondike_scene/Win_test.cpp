@@ -160,6 +160,24 @@ TEST(KlondikeWin, AWinMissedUnderADialogIsTakenWhenItCloses) {
     EXPECT_GT(t.screen->getScore(), kTableScoreWon);
 }
 
+TEST(KlondikeWin, AWonGameStaysWonWhenADialogsBackKeyClearsThePause) {
+    KlondikeTable t;
+    oneCardToGo(t);
+    t.press("Button_Menu");  // a menu made earlier stays as a hidden child
+    t.run.keyBack();
+    waitUntilPlayed(t, 30);
+    win(t);
+    int score = t.screen->getScore();
+    float clock = t.screen->getTimePlay();
+    t.run.keyBack();  // the hidden menu hears it and clears the pause flag
+    EXPECT_FALSE(t.data()->isGamePause());
+    t.run.advance(5);
+    EXPECT_EQ(t.screen->getScore(), score) << "the bonus is paid once";
+    EXPECT_EQ(t.screen->getTimePlay(), clock) << "the clock of a won game stands still";
+    t.run.advance(6);
+    EXPECT_TRUE(t.screen->getChildByName("winlayer"));
+}
+
 TEST(KlondikeAutoComplete, ThePromptIsOfferedOnceWhateverTheAnswer) {
     KlondikeTable t;
     t.deal();

@@ -40,11 +40,9 @@ bool DesktopBackend::open(const Options& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    Window::Options windowOptions = options.window;
-    windowOptions.design = Director::getInstance()->getDesignResolutionSize();
-    window_ = Window::create(windowOptions);
+    window_ = Window::create(options.window);
     if (!window_) return false;
-    canvas_ = std::make_unique<SdlCanvas>(window_->renderer());
+    canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
     if (!SdlTextMeasure::install()) logWarning("text", "DejaVu Sans not found: no text drawn");
     if (options.audio) installAudio();
     wakeEvent_ = SDL_RegisterEvents(1);
@@ -99,10 +97,15 @@ void DesktopBackend::toggleFullscreen() {
 }
 
 void DesktopBackend::updateGeometry() {
-    const Viewport viewport = window_->viewport();
+    const Viewport viewport = currentViewport();
     const Size frame = viewport.frameSize();
     Director::getInstance()->setFrameSize(frame.width, frame.height);
     input_.setGeometry(window_->windowWidth(), window_->windowHeight(), viewport);
+}
+
+// The design size as the director has it now (the game may set it after start-up).
+Viewport DesktopBackend::currentViewport() const {
+    return window_->viewport(Director::getInstance()->getDesignResolutionSize());
 }
 
 double DesktopBackend::secondsSince(std::uint64_t counter) const {
@@ -172,15 +175,17 @@ bool DesktopBackend::sleepUntilDue(double seconds) {
 
 void DesktopBackend::tickAndDraw(double dt) {
     Director::getInstance()->tick(static_cast<float>(dt));
+    ++stats_.ticks;
     if (!running_) return;
     draw();
 }
 
 void DesktopBackend::draw() {
     if (window_->isMinimized()) return;
-    canvas_->beginFrame(window_->viewport(), kFelt);
+    if (!screenshotFile_.empty()) canvas_->invalidate();  // every pixel in the back buffer
+    canvas_->beginFrame(currentViewport(), kFelt);
     Director::getInstance()->draw(*canvas_);
-    canvas_->endFrame();
+    if (!canvas_->endFrame()) return;  // the same picture as on screen: nothing to present
     if (!screenshotFile_.empty()) {
         window_->saveScreenshot(screenshotFile_);
         screenshotFile_.clear();
@@ -213,7 +218,7 @@ bool DesktopBackend::handleEvent(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The renderer lost its textures: start with empty caches.
-            canvas_ = std::make_unique<SdlCanvas>(window_->renderer());
+            canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
             return true;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
@@ -234,12 +239,14 @@ bool DesktopBackend::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     enterForeground();
                     updateGeometry();
+                    canvas_->invalidate();
                     return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     updateGeometry();
                     return true;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    canvas_->invalidate();
                     return true;
                 default:
                     break;

@@ -28,7 +28,9 @@ class DesktopBackend {
         bool audio = true;
     };
     struct Stats {
-        unsigned long framesDrawn = 0;
+        unsigned long ticks = 0;        // director ticks
+        unsigned long framesDrawn = 0;  // frames put on screen (a frame that changes
+                                        // nothing is not)
         unsigned long idleSleeps = 0;   // times the loop slept until a callback or event
         double firstFrameSeconds = -1;  // from create() to the first frame on screen
     };
@@ -73,6 +75,7 @@ class DesktopBackend {
     bool open(const Options& options);
     void installAudio();
     void updateGeometry();
+    Viewport currentViewport() const;
     bool pollEvents();
     bool sleepUntilDue(double seconds);
     bool loopIsPaused() const;

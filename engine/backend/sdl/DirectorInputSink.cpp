@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ EventDispatcher* dispatcher() {
 }  // namespace
 
 void DirectorInputSink::touchBegan(int id, Vec2 point) {
+    logDebug("input", "touch %d began at %.1f, %.1f", id, point.x, point.y);
     dispatcher()->dispatchTouchBegan(id, point);
 }
 
@@ -20,14 +22,17 @@ void DirectorInputSink::touchMoved(int id, Vec2 point) {
 }
 
 void DirectorInputSink::touchEnded(int id, Vec2 point) {
+    logDebug("input", "touch %d ended at %.1f, %.1f", id, point.x, point.y);
     dispatcher()->dispatchTouchEnded(id, point);
 }
 
 void DirectorInputSink::touchCancelled(int id, Vec2 point) {
+    logDebug("input", "touch %d cancelled at %.1f, %.1f", id, point.x, point.y);
     dispatcher()->dispatchTouchCancelled(id, point);
 }
 
 void DirectorInputSink::keyReleased(int keyCode) {
+    logDebug("input", "key %d released", keyCode);
     dispatcher()->dispatchKeyReleased(keyCode);
 }
 

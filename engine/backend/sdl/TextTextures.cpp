@@ -26,6 +26,8 @@ const TextTextures::Entry& TextTextures::get(const Key& key, unsigned long frame
 TextTextures::Entry TextTextures::render(const Key& key) {
     ++renders_;
     Entry entry;
+    // Ids share the space of texture ids in draw commands; the top bit keeps them apart.
+    entry.id = (std::uint64_t{1} << 63) | nextId_++;
     TextLayout layout(fonts_.font(key.bold, key.pixelSize), key.text, key.wrapWidth);
     SDL_Surface* painted = layout.paint(key.align);
     if (!painted) return entry;

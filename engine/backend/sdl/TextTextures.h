@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -33,6 +34,7 @@ class TextTextures {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        std::uint64_t id = 0;  // new for every text set, never reused
         unsigned long lastFrame = 0;
     };
 
@@ -56,6 +58,7 @@ class TextTextures {
     FontLibrary& fonts_;
     std::map<Key, Entry> entries_;
     unsigned long renders_ = 0;
+    std::uint64_t nextId_ = 1;
 };
 
 }  // namespace engine

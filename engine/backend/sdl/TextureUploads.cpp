@@ -39,28 +39,40 @@ void bleedIntoTransparent(SDL_Surface* s) {
     }
 }
 
+bool isOpaque(const SDL_Surface* s) {
+    const auto* px = static_cast<const Uint32*>(s->pixels);
+    const int stride = s->pitch / 4;
+    const Uint32 alphaMask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            if ((px[y * stride + x] & alphaMask) != alphaMask) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 TextureUploads::~TextureUploads() {
     for (auto& [id, up] : uploads_) {
-        if (up.texture) SDL_DestroyTexture(up.texture);
+        if (up.copy.texture) SDL_DestroyTexture(up.copy.texture);
     }
 }
 
-SDL_Texture* TextureUploads::get(Texture* texture, unsigned long frame) {
-    if (!texture || !texture->getSurface()) return nullptr;
+TextureUploads::Copy TextureUploads::get(Texture* texture, unsigned long frame) {
+    if (!texture || !texture->getSurface()) return {};
     auto it = uploads_.find(texture->getId());
     if (it == uploads_.end()) {
         it = uploads_.emplace(texture->getId(), Upload{upload(texture), frame}).first;
     }
     it->second.lastFrame = frame;
-    return it->second.texture;
+    return it->second.copy;
 }
 
 void TextureUploads::purge(unsigned long frame, unsigned long maxIdleFrames) {
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         if (frame - it->second.lastFrame > maxIdleFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.copy.texture) SDL_DestroyTexture(it->second.copy.texture);
             it = uploads_.erase(it);
         } else {
             ++it;
@@ -68,23 +80,26 @@ void TextureUploads::purge(unsigned long frame, unsigned long maxIdleFrames) {
     }
 }
 
-SDL_Texture* TextureUploads::upload(Texture* texture) {
+TextureUploads::Copy TextureUploads::upload(Texture* texture) {
     SDL_Surface* rgba =
         SDL_ConvertSurfaceFormat(texture->getSurface(), SDL_PIXELFORMAT_ARGB8888, 0);
     if (!rgba) {
         logWarning("render", "cannot convert %s: %s", texture->getPath().c_str(), SDL_GetError());
-        return nullptr;
+        return {};
     }
-    bleedIntoTransparent(rgba);
+    Copy copy;
+    copy.opaque = isOpaque(rgba);
+    if (!copy.opaque) bleedIntoTransparent(rgba);
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, rgba);
     SDL_FreeSurface(rgba);
     if (!made) {
         logWarning("render", "cannot upload %s: %s", texture->getPath().c_str(), SDL_GetError());
-        return nullptr;
+        return {};
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    return made;
+    copy.texture = made;
+    return copy;
 }
 
 }  // namespace engine

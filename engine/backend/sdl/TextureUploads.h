@@ -20,18 +20,21 @@ class TextureUploads {
     TextureUploads(const TextureUploads&) = delete;
     TextureUploads& operator=(const TextureUploads&) = delete;
 
-    // Null when the texture has no pixels or the renderer refuses them.
-    SDL_Texture* get(Texture* texture, unsigned long frame);
+    struct Copy {
+        SDL_Texture* texture = nullptr;  // null: no pixels, or the renderer refused them
+        bool opaque = false;             // every pixel fully opaque: drawn without blending
+    };
+    Copy get(Texture* texture, unsigned long frame);
     // Drops the copies last drawn more than maxIdleFrames frames before this one.
     void purge(unsigned long frame, unsigned long maxIdleFrames);
     std::size_t size() const { return uploads_.size(); }
 
   private:
     struct Upload {
-        SDL_Texture* texture;
+        Copy copy;
         unsigned long lastFrame;
     };
-    SDL_Texture* upload(Texture* texture);
+    Copy upload(Texture* texture);
 
     SDL_Renderer* renderer_;
     std::map<std::uint64_t, Upload> uploads_;

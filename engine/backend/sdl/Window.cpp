@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/IconPainter.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -60,7 +61,7 @@ bool Window::open(const Options& options) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         logDebug("window", "renderer %s%s", info.name, vsync_ ? ", vsync" : "");
     }
-    if (!options.iconFile.empty()) setIcon(options.iconFile);
+    setIcon(options.iconFile);
     if (options.fullscreen) setFullscreen(true);
     SDL_ShowWindow(window_);
     return true;
@@ -76,12 +77,12 @@ std::uint32_t Window::id() const {
     return SDL_GetWindowID(window_);
 }
 
+// The file when one is given and readable, else the icon drawn in code.
 void Window::setIcon(const std::string& file) {
-    SDL_Surface* icon = IMG_Load(file.c_str());
-    if (!icon) {
-        logWarning("window", "no icon %s: %s", file.c_str(), IMG_GetError());
-        return;
-    }
+    SDL_Surface* icon = file.empty() ? nullptr : IMG_Load(file.c_str());
+    if (!icon && !file.empty()) logInfo("window", "no icon %s: drawing our own", file.c_str());
+    if (!icon) icon = IconPainter::paint(128);
+    if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
 }
@@ -113,12 +114,12 @@ int Window::windowHeight() const {
     return h;
 }
 
-Viewport Window::viewport() const {
+Viewport Window::viewport(Size design) const {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const bool phoneShaped = fullscreen_ && h > w;
-    return Viewport(design_, w, h, phoneShaped ? Viewport::Fit::NoBorder : Viewport::Fit::ShowAll);
+    return Viewport(design, w, h, phoneShaped ? Viewport::Fit::NoBorder : Viewport::Fit::ShowAll);
 }
 
 bool Window::saveScreenshot(const std::string& pngFile) const {

@@ -19,7 +19,7 @@ class Window {
     struct Options {
         std::string title = "Solitaire";
         bool fullscreen = false;
-        std::string iconFile;  // a PNG; none when empty or unreadable
+        std::string iconFile;  // a PNG; when empty or unreadable the icon is drawn in code
         Size design{960, 1280};
     };
 
@@ -43,7 +43,8 @@ class Window {
     int windowHeight() const;
     // The drawable's mapping of the design area: letterboxed in a window, filled without
     // borders on a portrait full screen (a phone's shape).
-    Viewport viewport() const;
+    Viewport viewport() const { return viewport(design_); }
+    Viewport viewport(Size design) const;
 
     // The pixels last drawn and not yet presented, saved as PNG.
     bool saveScreenshot(const std::string& pngFile) const;
