@@ -72,6 +72,7 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     engine::Vec2 tablePosition(int pile, int place) const;
 
     SolitaireSpiderViewModel* getSpiderModel() const { return spiderModel.get(); }
+    // The win was taken (the base's flag: it holds a won game still).
     bool isWon() const { return won; }
 
   protected:
@@ -97,6 +98,4 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     void showScore();
 
     engine::RefPtr<SolitaireSpiderViewModel> spiderModel;
-    // The win was found; the clock's check must not find it again.
-    bool won = false;
 };
