@@ -356,12 +356,14 @@ bool SolitaireSpiderScene::onTouchBegan(engine::Touch* touch, engine::Event* /*e
 
 void SolitaireSpiderScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     if (touch->getId() != touchId || !touchActive || !selectedCard || isCardMove()) return;
-    if (touch->getStartLocation().distance(touch->getLocation()) > kDragThreshold) {
+    Vec2 delta = touch->getDelta();
+    if (!moved) {
+        if (touch->getStartLocation().distance(touch->getLocation()) <= kDragThreshold) return;
+        // The cards stayed put while the finger cleared the threshold; they catch up at once
+        // so that they stay under the finger instead of trailing it by 50 points.
         moved = true;
-    } else if (!moved) {
-        return;
+        delta = touch->getLocation() - touch->getStartLocation();
     }
-    const Vec2 delta = touch->getDelta();
     for (Trump* card : getDraggingGroup()) card->setPosition(card->getPosition() + delta);
 }
 

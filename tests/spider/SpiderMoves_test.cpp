@@ -85,6 +85,32 @@ TEST(SpiderDrag, ADropOnNoLegalTargetSlidesTheRunBackUnderItsStart) {
     EXPECT_TRUE(eight->getStates().empty());
 }
 
+TEST(SpiderDrag, TheHeldRunStaysUnderTheFingerOnceItPassesFiftyPoints) {
+    SpiderTable t;
+    t.deal();
+    t.arrange(quietTableWith({{0, "Kc 8s 7s"}}));
+    Trump* eight = t.card("8s");
+    Trump* seven = t.card("7s");
+    const Vec2 start = t.at(eight);
+    const Vec2 finger = SpiderTable::grip(eight);
+    t.run.touchDown(finger);
+    for (int step = 1; step <= 4; ++step) {
+        t.run.frames(1);
+        t.run.touchMove(finger + Vec2(0, -12.0f * static_cast<float>(step)));
+    }
+    EXPECT_EQ(t.at(eight), start) << "48 points: not yet a drag";
+    for (int step = 1; step <= 20; ++step) {
+        t.run.frames(1);
+        t.run.touchMove(finger + Vec2(10.0f * static_cast<float>(step), -48));
+    }
+    EXPECT_EQ(t.at(eight), start + Vec2(200, -48));
+    EXPECT_EQ(t.at(seven), start + Vec2(200, -48 - 35));
+    EXPECT_EQ(eight->getLocalZOrder(), 0 + 1 + 999) << "held above everything";
+    t.run.touchUp(finger + Vec2(200, -48));
+    t.settle();
+    EXPECT_EQ(t.at(eight), start);
+}
+
 TEST(SpiderDrag, ADragOfFortyPointsIsATap) {
     SpiderTable t;
     t.deal();
