@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "screens/MenuLayerSpider.h"
@@ -164,4 +165,43 @@ TEST(SpiderScreenDeal, ATapOnTheEmptyTableShowsAndHidesTheBar) {
     t.run.advance(0.3);
     EXPECT_TRUE(t.screen->isBarShown());
     EXPECT_EQ(bar->getPosition(), Vec2(480, 50));
+}
+
+TEST(SpiderScreenDeal, ReplayFromTheMenuDealsTheSameCardsAndANormalGameBecomesAReplay) {
+    SpiderTable t;
+    t.deal();
+    std::vector<std::pair<int, int>> first;
+    for (Trump* card : t.model()->getAllCards())
+        first.emplace_back(card->getData()->getSuit(), card->getData()->getValue());
+    for (int replay = 0; replay < 2; ++replay) {
+        SCOPED_TRACE(replay);
+        t.press("Button_Menu");
+        t.press("Button_Replay", t.screen->getChildByName("menulayer"));
+        EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Replay);
+        t.run.advance(1.6);
+        auto* next = dynamic_cast<SolitaireSpiderScene*>(
+            engine::Director::getInstance()->getRunningScene()->getChildren().front());
+        ASSERT_NE(next, nullptr);
+        ASSERT_NE(next, t.screen);
+        t.screen = next;
+        t.run.advance(1.5);
+        t.settle();
+        std::vector<std::pair<int, int>> again;
+        for (Trump* card : t.model()->getAllCards())
+            again.emplace_back(card->getData()->getSuit(), card->getData()->getValue());
+        EXPECT_EQ(again, first);
+    }
+}
+
+TEST(SpiderScreenDeal, ANewCardSkinShowsOnEveryCardAtOnce) {
+    SpiderTable t;
+    t.deal();
+    t.data()->setSkinCardFace(2);
+    t.data()->setSkinCardBack(3);
+    t.screen->refreshCard();
+    auto* cache = engine::Director::getInstance()->getTextureCache();
+    EXPECT_EQ(t.top(0)->getTexture(), cache->addImage("cards/skin2.png"));
+    EXPECT_EQ(t.model()->getFieldRow(0).front()->getTexture(),
+              cache->addImage("cards/skin3Hidden.png"));
+    EXPECT_EQ(t.top(22)->getTexture(), cache->addImage("cards/skin3Hidden.png"));
 }
