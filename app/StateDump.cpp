@@ -17,6 +17,8 @@
 #include "klondike/SolitaireKlondikeScene.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "settings/GameData.h"
+#include "spider/SolitaireSpiderScene.h"
+#include "spider/SolitaireSpiderViewModel.h"
 #include "sprites/Trump.h"
 
 using engine::Director;
@@ -97,30 +99,39 @@ void writeLabels(engine::Node* layer, Writer& w) {
     }
 }
 
-// The table of a play screen: one array per pile number, bottom card first.
+void writePile(const engine::RefVector<Trump>& cards, Writer& w) {
+    w.StartArray();
+    for (Trump* card : cards) {
+        TrumpData* data = card->getData();
+        w.StartObject();
+        w.Key("suit");
+        w.Int(data->getSuit());
+        w.Key("value");
+        w.Int(data->getValue());
+        w.Key("down");
+        w.Bool(data->isReverse());
+        w.Key("x");
+        w.Double(std::round(card->getPositionX() * 100.0) / 100.0);
+        w.Key("y");
+        w.Double(std::round(card->getPositionY() * 100.0) / 100.0);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+// The table of a play screen: one array per pile number, bottom card first. A Spider screen
+// has its own table (piles 0 to 22); the Klondike one beneath it stays unmade.
 void writeTable(SolitaireKlondikeScene* screen, Writer& w) {
     w.Key("piles");
     w.StartArray();
-    if (SolitaireKlondikeViewModel* model = screen->getModel()) {
-        for (int pile = 0; pile < SolitaireKlondikeViewModel::kPileCount; ++pile) {
-            w.StartArray();
-            for (Trump* card : model->getFieldRow(pile)) {
-                TrumpData* data = card->getData();
-                w.StartObject();
-                w.Key("suit");
-                w.Int(data->getSuit());
-                w.Key("value");
-                w.Int(data->getValue());
-                w.Key("down");
-                w.Bool(data->isReverse());
-                w.Key("x");
-                w.Double(std::round(card->getPositionX() * 100.0) / 100.0);
-                w.Key("y");
-                w.Double(std::round(card->getPositionY() * 100.0) / 100.0);
-                w.EndObject();
-            }
-            w.EndArray();
+    if (auto* spider = dynamic_cast<SolitaireSpiderScene*>(screen)) {
+        if (SolitaireSpiderViewModel* model = spider->getSpiderModel()) {
+            for (int pile = 0; pile < SolitaireSpiderViewModel::kPileCount; ++pile)
+                writePile(model->getFieldRow(pile), w);
         }
+    } else if (SolitaireKlondikeViewModel* model = screen->getModel()) {
+        for (int pile = 0; pile < SolitaireKlondikeViewModel::kPileCount; ++pile)
+            writePile(model->getFieldRow(pile), w);
     }
     w.EndArray();
     w.Key("score");

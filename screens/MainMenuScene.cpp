@@ -15,6 +15,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "host/AdMob.h"
 #include "klondike/SolitaireKlondikeScene.h"
+#include "screens/SelectSuitLayer.h"
 #include "screens/WaitLayer.h"
 #include "settings/GameData.h"
 #include "settings/SoundGame.h"
@@ -125,9 +126,14 @@ void MainMenuScene::startSolitaire() {
 void MainMenuScene::openSpider() {
     AdMob::sendScreen("Spider");
     SoundGame::getInstance()->playEffect(kClick, false);
-    // SUIT DIALOG: show the child "selectsuit" if there is one, else create
-    // SelectSuitLayer::create(), name it "selectsuit" and add it at kDialogZ. Until the
-    // Spider screen exists the press only reports the screen and clicks.
+    // Built once; a later press shows the same dialog again.
+    if (Node* dialog = getChildByName("selectsuit")) {
+        dialog->setVisible(true);
+        return;
+    }
+    if (RefPtr<SelectSuitLayer> dialog = SelectSuitLayer::create()) {
+        addChild(dialog, kDialogZ, "selectsuit");
+    }
 }
 
 void MainMenuScene::openDaily() {

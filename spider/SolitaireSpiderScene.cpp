@@ -1,0 +1,854 @@
+#include "spider/SolitaireSpiderScene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cards/GameRandom.h"
+#include "cards/TrumpHint.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/Touch.h"
+#include "engine/core/TransitionFade.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "host/AdMob.h"
+#include "screens/MenuLayerSpider.h"
+#include "screens/SelectSuitLayer.h"
+#include "screens/SettingLayerSpider.h"
+#include "settings/GameData.h"
+#include "sprites/BlankCard.h"
+
+using engine::Node;
+using engine::RefPtr;
+using engine::RefVector;
+using engine::Vec2;
+using Model = SolitaireSpiderViewModel;
+
+namespace {
+
+constexpr const char* kTag = "SolitaireSpiderScene";
+
+// Timings of the table, in seconds.
+constexpr float kMatchDisplayWait = 2.8f;
+constexpr float kDealStep = 0.05f;
+constexpr float kDealFlight = 0.3f;
+constexpr float kMoveTime = 0.3f;
+constexpr float kGroupStep = 0.05f;
+constexpr float kWinDialogWait = 10;
+constexpr float kWinCardStep = 0.05f;
+constexpr int kWinCardFirstStep = 5;
+constexpr float kWinGatherTime = 0.5f;
+constexpr float kSceneFade = 1.5f;
+constexpr float kMatchSeconds = 600;
+constexpr float kFullBonus = 60000;
+constexpr float kBonusSeconds = 600;
+
+// The bar's buttons stand wider apart than in Klondike, where help sits between them.
+constexpr float kHintShiftX = -50;
+constexpr float kMenuShiftX = 50;
+constexpr float kDragThreshold = 50;
+constexpr float kBarToggleMinY = 256;
+constexpr float kBarToggleMaxY = 640;
+
+constexpr int kDragZ = 999;
+constexpr int kDialogZ = 9999;
+constexpr int kMarkerZ = -1;
+// A flying deal card stays above the stock and above the cards that land before it.
+constexpr int kDealZ = 104;
+constexpr int kNoCardZ = -1;
+
+constexpr float kColumnX = 165;
+constexpr float kColumnStepX = 70;
+constexpr float kColumnY = 920;
+constexpr float kFaceDownStepY = 14;
+constexpr float kFaceUpStepY = 35;
+constexpr float kTopRowY = 1040;
+constexpr float kRunPileX = 180;
+constexpr float kRunPileStepX = 50;
+constexpr float kStockStepX = 35;
+// Packet s (18 to 22) stands where column s - 6 would be on a half-spaced row.
+constexpr int kStockColumnOffset = 6;
+constexpr Vec2 kDealStart{760, 1040};
+constexpr Vec2 kStarStart{380, 380};
+constexpr Vec2 kLoopStart{480, 770};
+
+constexpr int kScoreColumnCard = 5;
+constexpr int kScoreRunCard = 10;
+constexpr int kHintCost = 2;
+constexpr int kUndoCost = 2;
+constexpr int kKing = 13;
+
+constexpr const char* kClick = "Sounds/click.mp3";
+constexpr const char* kDealSound = "Sounds/chiabai.mp3";
+constexpr const char* kTurnSound = "Sounds/latbai.mp3";
+constexpr const char* kWinSound = "Sounds/win.mp3";
+
+bool isColumn(int pile) {
+    return pile >= 0 && pile < Model::kColumnCount;
+}
+bool isRunPile(int pile) {
+    return pile >= Model::kFirstRunPile && pile <= Model::kLastRunPile;
+}
+int pileOf(const Trump* card) {
+    return card->getData()->getFieldX();
+}
+int placeOf(const Trump* card) {
+    return card->getData()->getFieldY();
+}
+
+std::string formatInt(const char* fmt, int a) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, fmt, a);
+    return buffer;
+}
+
+GameData* data() {
+    return GameData::getInstance();
+}
+
+engine::EventDispatcher* dispatcher() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
+
+void replaceWithFade(RefPtr<engine::Scene> next) {
+    if (!next) return;
+    if (RefPtr<engine::TransitionFade> fade = engine::TransitionFade::create(kSceneFade, next)) {
+        engine::Director::getInstance()->replaceScene(fade);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation and layout
+
+RefPtr<engine::Scene> SolitaireSpiderScene::createScene() {
+    RefPtr<engine::Scene> scene = engine::Scene::create();
+    RefPtr<SolitaireSpiderScene> layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+RefPtr<SolitaireSpiderScene> SolitaireSpiderScene::create() {
+    RefPtr<SolitaireSpiderScene> layer(new SolitaireSpiderScene());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool SolitaireSpiderScene::init() {
+    if (!SolitaireKlondikeScene::init()) return false;
+    // The card undo and the win dialog tell the two screens apart by this name.
+    setName(kName);
+    return true;
+}
+
+void SolitaireSpiderScene::initUI() {
+    Node* bar = findInLayout("bottom");
+    auto button = [bar](const char* name) {
+        return dynamic_cast<engine::ui::Button*>(engine::ui::seekWidgetByName(bar, name));
+    };
+    if (auto* show = button("Button_Show")) {
+        show->addClickEventListener([this](engine::Ref*) { toggleBar(); });
+    }
+    if (auto* hintButton = button("Button_Hint")) {
+        hintButton->setPositionX(hintButton->getPositionX() + kHintShiftX);
+        hintButton->addClickEventListener([this](engine::Ref* sender) { hint(sender); });
+    }
+    if (auto* undo = button("Button_Undo")) {
+        undo->addClickEventListener([this](engine::Ref* sender) { undoCards(sender); });
+    }
+    if (auto* setting = button("Button_Setting")) {
+        setting->addClickEventListener([this](engine::Ref*) {
+            data()->setGamePause(true);
+            AdMob::hideBanner();
+            playEffect(kClick);
+            dropCount = data()->getDropCount();
+            scoreType = static_cast<int>(data()->getScoringType());
+            showDialog("settinglayer",
+                       [this] { return RefPtr<Node>(SettingLayerSpider::create(this)); });
+        });
+    }
+    if (auto* menu = button("Button_Menu")) {
+        menu->setPositionX(menu->getPositionX() + kMenuShiftX);
+        menu->addClickEventListener([this](engine::Ref*) {
+            data()->setGamePause(true);
+            playEffect(kClick);
+            showDialog("menulayer", [] { return RefPtr<Node>(MenuLayerSpider::create()); });
+        });
+    }
+    if (auto* help = button("Button_Help")) help->setVisible(false);
+}
+
+void SolitaireSpiderScene::replayGame() {
+    if (data()->getGameType() == GameData::GameType::Normal) {
+        data()->setGameType(GameData::GameType::Replay);
+    }
+    replaceWithFade(createScene());
+}
+
+void SolitaireSpiderScene::newGame() {
+    showDialog("selectsuit", [] { return RefPtr<Node>(SelectSuitLayer::create()); });
+}
+
+void SolitaireSpiderScene::refreshCard() {
+    if (!spiderModel) return;
+    for (Trump* card : spiderModel->getAllCards()) card->refresh();
+}
+
+Vec2 SolitaireSpiderScene::tablePosition(int pile, int place) const {
+    if (isColumn(pile)) {
+        int down = 0;
+        if (spiderModel) {
+            for (Trump* card : spiderModel->getFieldRow(pile)) {
+                down += card->getData()->isReverse() ? 1 : 0;
+            }
+        }
+        const float x = kColumnX + kColumnStepX * static_cast<float>(pile);
+        if (place < down) return {x, kColumnY - kFaceDownStepY * static_cast<float>(place)};
+        return {x, kColumnY - kFaceDownStepY * static_cast<float>(down) -
+                       kFaceUpStepY * static_cast<float>(place - down)};
+    }
+    if (isRunPile(pile)) {
+        return {kRunPileX + kRunPileStepX * static_cast<float>(pile - Model::kFirstRunPile),
+                kTopRowY};
+    }
+    return {kColumnX + kStockStepX * static_cast<float>(pile - kStockColumnOffset), kTopRowY};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The deal
+
+void SolitaireSpiderScene::startGame() {
+    spiderModel = SolitaireSpiderViewModel::create();
+    if (!spiderModel) {
+        engine::logError(kTag, "the table was not made");
+        return;
+    }
+    playEffect(kDealSound);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
+             if (isOnline()) {
+                 setFlagMe();
+                 setFlagOpponent();
+                 setNameOpponent();
+                 setProgressMe(0);
+             }
+             playEffect(kTurnSound);
+         })}));
+    dealTableau();
+    layOutStock();
+    listenForSpiderTouches();
+    schedule([this](float dt) { updateTime(dt); }, "updateTime");
+}
+
+void SolitaireSpiderScene::dealTableau() {
+    int dealt = 0;
+    for (int column = 0; column < Model::kColumnCount; ++column) {
+        BlankCard* marker = spiderModel->getFieldBlank(column);
+        marker->setPosition(tablePosition(column, 0));
+        addChild(marker, kMarkerZ);
+        const RefVector<Trump>& cards = spiderModel->getFieldRow(column);
+        for (std::size_t place = 0; place < cards.size(); ++place) {
+            Trump* card = cards[place];
+            card->setPosition(kDealStart);
+            addChild(card, kDealZ - static_cast<int>(place));
+            std::function<void()> done;
+            if (column == Model::kColumnCount - 1 && place + 1 == cards.size()) {
+                done = [this] { flipFieldCardOnStart(); };
+            }
+            const Vec2 target(kColumnX + kColumnStepX * static_cast<float>(column),
+                              kColumnY - kFaceDownStepY * static_cast<float>(place));
+            card->tweenOnDeal(static_cast<float>(dealt) * kDealStep, kDealFlight, target, done);
+            ++dealt;
+        }
+    }
+}
+
+void SolitaireSpiderScene::layOutStock() {
+    for (int packet = Model::kFirstStock; packet <= Model::kLastStock; ++packet) {
+        for (Trump* card : spiderModel->getFieldRow(packet)) {
+            card->setPosition(tablePosition(packet, placeOf(card)));
+            addChild(card, placeOf(card));
+        }
+    }
+}
+
+void SolitaireSpiderScene::listenForSpiderTouches() {
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
+        onTouchMoved(t, e);
+    };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
+        onTouchEnded(t, e);
+    };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+        onTouchCancelled(t, e);
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+}
+
+void SolitaireSpiderScene::flipFieldCardOnStart() {
+    for (int column = 0; column < Model::kColumnCount; ++column) {
+        Trump* top = spiderModel->getFieldRowBack(column);
+        if (!top || !top->getData()->isReverse()) continue;
+        top->getData()->setReverse(false);
+        top->flip([this] { endTween(); });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touches
+
+Trump* SolitaireSpiderScene::pickSpiderCard(Vec2 p) {
+    Trump* best = nullptr;
+    int bestZ = kNoCardZ;
+    for (Trump* card : spiderModel->getFieldCards()) {
+        if (card->getData()->isReverse() || !card->getBoundingBox().containsPoint(p)) continue;
+        if (card->getLocalZOrder() > bestZ) {
+            best = card;
+            bestZ = card->getLocalZOrder();
+        }
+    }
+    if (best) return best;
+    const RefVector<Trump>& stock = spiderModel->getCloseStockCards();
+    if (stock.empty()) return nullptr;
+    Trump* top = stock.back();
+    if (top->getNumberOfRunningActions() == 0 && top->getBoundingBox().containsPoint(p)) {
+        return top;
+    }
+    return nullptr;
+}
+
+bool SolitaireSpiderScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+    if (touchId != -1) return false;
+    touchId = touch->getId();
+    if (isCardMove()) {
+        touchActive = false;
+        return true;
+    }
+    touchActive = false;
+    moved = false;
+    selectedCard = nullptr;
+    if (!spiderModel) return true;
+    Trump* card = pickSpiderCard(convertToNodeSpace(touch->getLocation()));
+    if (!card) return true;
+    touchActive = true;
+    selectedCard = card;
+    startPosition = card->getPosition();
+    for (Trump* member : getDraggingGroup()) {
+        member->setLocalZOrder(placeOf(member) + pileOf(member) + kDragZ);
+    }
+    return true;
+}
+
+void SolitaireSpiderScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    if (touch->getId() != touchId || !touchActive || !selectedCard || isCardMove()) return;
+    Vec2 delta = touch->getDelta();
+    if (!moved) {
+        if (touch->getStartLocation().distance(touch->getLocation()) <= kDragThreshold) return;
+        // The cards stayed put while the finger cleared the threshold; they catch up at once
+        // so that they stay under the finger instead of trailing it by 50 points.
+        moved = true;
+        delta = touch->getLocation() - touch->getStartLocation();
+    }
+    for (Trump* card : getDraggingGroup()) card->setPosition(card->getPosition() + delta);
+}
+
+void SolitaireSpiderScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
+    if (touch->getId() != touchId) return;
+    touchId = -1;
+    if (!touchActive) {
+        const float y = touch->getLocation().y;
+        if (y >= kBarToggleMinY && y <= kBarToggleMaxY) toggleBar();
+        return;
+    }
+    RefVector<Trump> group = getDraggingGroup();
+    if (isCardMove()) {
+        // Cards began to move while the finger was down; what it holds goes back to rest
+        // rather than stay where the finger left it.
+        settleGroup(group);
+        return;
+    }
+    cardsInMotion.clear();
+    if (!selectedCard) return;
+    if (!moved) {
+        tapGroup(group);
+        return;
+    }
+    if (dropOnColumn(group)) return;
+    if (group.empty()) {
+        touchActive = false;
+        restZOrder(selectedCard);
+        return;
+    }
+    slideGroupBack(group);
+}
+
+void SolitaireSpiderScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
+    if (touch->getId() != touchId) return;
+    // The system took the finger away: nothing is dropped or tapped, held cards go home.
+    touchId = -1;
+    if (!touchActive || !selectedCard) {
+        touchActive = false;
+        return;
+    }
+    settleGroup(getDraggingGroup());
+    if (selectedCard->getNumberOfRunningActions() == 0) touchActive = false;
+}
+
+void SolitaireSpiderScene::settleGroup(const RefVector<Trump>& group) {
+    if (group.empty()) {
+        if (selectedCard) restZOrder(selectedCard);
+        return;
+    }
+    if (moved) {
+        cardsInMotion.clear();
+        slideGroupBack(group);
+        return;
+    }
+    for (Trump* card : group) restZOrder(card);
+}
+
+RefVector<Trump> SolitaireSpiderScene::getDraggingGroup() {
+    RefVector<Trump> group;
+    if (!touchActive || !selectedCard || !spiderModel) return group;
+    const int column = pileOf(selectedCard);
+    if (!isColumn(column)) return group;
+    const RefVector<Trump>& row = spiderModel->getFieldRow(column);
+    const int place = placeOf(selectedCard);
+    const int suit = selectedCard->getData()->getSuit();
+    const int value = selectedCard->getData()->getValue();
+    group.pushBack(selectedCard);
+    for (int above = place + 1; above < static_cast<int>(row.size()); ++above) {
+        const TrumpData* card = row[static_cast<std::size_t>(above)]->getData();
+        if (card->getSuit() != suit || card->getValue() != value - (above - place)) {
+            return RefVector<Trump>();
+        }
+        group.pushBack(row[static_cast<std::size_t>(above)]);
+    }
+    return group;
+}
+
+bool SolitaireSpiderScene::dropOnColumn(const RefVector<Trump>& group) {
+    if (group.empty()) return false;
+    const engine::Rect box = selectedCard->getBoundingBox();
+    for (Trump* card : spiderModel->getFieldCards()) {
+        if (group.contains(card) || !box.intersectsRect(card->getBoundingBox())) continue;
+        if (!spiderModel->isLast(pileOf(card), placeOf(card))) continue;
+        if (!Model::isSpiderSequence(card, group.front())) continue;
+        moveGroupOnto(group, pileOf(card));
+        return true;
+    }
+    for (BlankCard* marker : spiderModel->getFieldBlanks()) {
+        if (!box.intersectsRect(marker->getBoundingBox())) continue;
+        if (!spiderModel->getFieldRow(marker->getX()).empty()) continue;
+        moveGroupOnto(group, marker->getX());
+        return true;
+    }
+    return false;
+}
+
+void SolitaireSpiderScene::tapGroup(const RefVector<Trump>& group) {
+    if (pileOf(selectedCard) >= Model::kFirstStock) {
+        onSingleTapClosedStockCard();
+        return;
+    }
+    if (group.empty()) return;
+    // No overlap is needed: the first column from the left that takes the group wins.
+    for (Trump* card : spiderModel->getFieldCards()) {
+        if (group.contains(card) || !spiderModel->isLast(pileOf(card), placeOf(card))) continue;
+        if (!Model::isSpiderSequence(card, group.front())) continue;
+        moveGroupOnto(group, pileOf(card));
+        return;
+    }
+    for (BlankCard* marker : spiderModel->getFieldBlanks()) {
+        if (!spiderModel->getFieldRow(marker->getX()).empty()) continue;
+        moveGroupOnto(group, marker->getX());
+        return;
+    }
+    shake(group);
+}
+
+void SolitaireSpiderScene::moveGroupOnto(const RefVector<Trump>& group, int column) {
+    // Each card snapshots its position for undo, and a dragged group is wherever the finger
+    // let it go; undo must bring it back to its pile, not there. The group is put at rest for
+    // the snapshot only; no frame is drawn before it goes back under the finger.
+    std::vector<Vec2> held;
+    for (Trump* card : group) {
+        held.push_back(card->getPosition());
+        card->setPosition(tablePosition(pileOf(card), placeOf(card)));
+    }
+    moveEvent();
+    for (std::size_t k = 0; k < group.size(); ++k) group[k]->setPosition(held[k]);
+    group.back()->setLastCard(true);
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        moveCardScene(group[k], column, kGroupStep * static_cast<float>(k));
+    }
+}
+
+void SolitaireSpiderScene::slideGroupBack(const RefVector<Trump>& group) {
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        Trump* card = group[k];
+        const Vec2 target = startPosition + Vec2(0, -kFaceUpStepY * static_cast<float>(k));
+        card->runAction(engine::Sequence::create(
+            {engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
+             engine::CallFunc::create([this] { onCompleteDragTween(); }),
+             engine::CallFunc::create([this] { endTween(); })}));
+        cardsInMotion.pushBack(card);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moves
+
+bool SolitaireSpiderScene::isCardMove() {
+    if (!spiderModel) return false;
+    for (Trump* card : spiderModel->getAllCards()) {
+        if (card->getNumberOfRunningActions() > 0) return true;
+    }
+    return false;
+}
+
+void SolitaireSpiderScene::moveCardScene(Trump* card, int pile, float delay) {
+    RefPtr<Trump> keep(card);
+    card->stopAllActions();
+    hintsPending = false;
+    spiderModel->moveCardModel(card, pile);
+    const Vec2 target = tablePosition(pile, placeOf(card));
+    if (isRunPile(pile)) setProgressMe(runPileCards());
+    std::vector<RefPtr<engine::Action>> steps = {
+        engine::DelayTime::create(delay),
+        engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
+        engine::CallFunc::create([this] { onCompleteDragTween(); }),
+        engine::CallFunc::create([this] { flipFieldCard(); }),
+    };
+    // Only the card that ends a group move finishes it; the others just land.
+    if (card->isLastCard()) {
+        card->setLastCard(false);
+        steps.push_back(engine::CallFunc::create([this] { endTween(); }));
+    }
+    card->runAction(engine::Sequence::create(steps));
+    cardsInMotion.pushBack(card);
+}
+
+void SolitaireSpiderScene::onCompleteDragTween() {
+    for (Trump* card : cardsInMotion) restZOrder(card);
+}
+
+void SolitaireSpiderScene::flipFieldCard() {
+    for (int column = 0; column < Model::kColumnCount; ++column) {
+        Trump* top = spiderModel->getFieldRowBack(column);
+        if (!top || !top->getData()->isReverse()) continue;
+        top->getData()->setReverse(false);
+        top->flip([this] { endTween(); });
+        playEffect(kTurnSound);
+    }
+}
+
+void SolitaireSpiderScene::endTween() {
+    moveCardToDrop();
+    updateScore();
+    touchActive = false;
+}
+
+void SolitaireSpiderScene::onSingleTapClosedStockCard() {
+    moveEvent();
+    playEffect(kTurnSound);
+    RefVector<Trump>& packet = spiderModel->getCloseStockCards();
+    if (packet.empty()) return;
+    // The packet is dealt from its top, so its bottom card lands last and ends the move.
+    packet.front()->setLastCard(true);
+    for (int column = 0; column < Model::kColumnCount && !packet.empty(); ++column) {
+        RefPtr<Trump> card(packet.back());
+        card->getData()->setReverse(false);
+        card->refresh();
+        card->setLocalZOrder(kDragZ);
+        moveCardScene(card, column, kGroupStep * static_cast<float>(column));
+    }
+}
+
+RefVector<Trump> SolitaireSpiderScene::getSpiderGroup() {
+    RefVector<Trump> run;
+    if (!spiderModel) return run;
+    for (int column = 0; column < Model::kColumnCount; ++column) {
+        const RefVector<Trump>& row = spiderModel->getFieldRow(column);
+        if (row.size() < static_cast<std::size_t>(kKing)) continue;
+        const int suit = row.back()->getData()->getSuit();
+        run.clear();
+        for (int value = 1; value <= kKing; ++value) {
+            Trump* card = row[row.size() - static_cast<std::size_t>(value)];
+            if (card->getData()->getValue() != value || card->getData()->getSuit() != suit) break;
+            run.pushBack(card);
+        }
+        if (run.size() == static_cast<std::size_t>(kKing)) return run;
+    }
+    return RefVector<Trump>();
+}
+
+void SolitaireSpiderScene::moveCardToDrop() {
+    // One move can finish two runs at once (a row dealt from the stock); each leaves.
+    while (moveOneRunToDrop()) {
+    }
+}
+
+bool SolitaireSpiderScene::moveOneRunToDrop() {
+    engine::logDebug(kTag, "kiem tra bo bai");
+    RefVector<Trump> run = getSpiderGroup();
+    if (run.empty()) return false;
+    int target = -1;
+    for (int pile = Model::kFirstRunPile; pile <= Model::kLastRunPile; ++pile) {
+        const std::size_t size = spiderModel->getFieldRow(pile).size();
+        engine::logDebug(kTag, "so phan tu:%d", static_cast<int>(size));
+        if (size == 0) {
+            target = pile;
+            break;
+        }
+    }
+    if (target < 0) return false;
+    // Taking a run off is part of the move that finished it: no move of its own, and one
+    // undo takes back both.
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        moveCardScene(run[k], target, kGroupStep * static_cast<float>(k));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Score and time
+
+int SolitaireSpiderScene::faceUpCards(int firstPile, int lastPile) const {
+    int n = 0;
+    for (int pile = firstPile; pile <= lastPile; ++pile) {
+        for (Trump* card : spiderModel->getFieldRow(pile)) {
+            n += card->getData()->isReverse() ? 0 : 1;
+        }
+    }
+    return n;
+}
+
+int SolitaireSpiderScene::runPileCards() const {
+    int n = 0;
+    for (int pile = Model::kFirstRunPile; pile <= Model::kLastRunPile; ++pile) {
+        n += static_cast<int>(spiderModel->getFieldRow(pile).size());
+    }
+    return n;
+}
+
+bool SolitaireSpiderScene::columnsEmpty() const {
+    for (int column = 0; column < Model::kColumnCount; ++column) {
+        if (!spiderModel->getFieldRow(column).empty()) return false;
+    }
+    return true;
+}
+
+void SolitaireSpiderScene::showScore() {
+    setLabel("Text_Score", formatInt("%d", score));
+}
+
+void SolitaireSpiderScene::updateTime(float dt) {
+    // A dialog closed after the win clears the pause, but the time of a won game is kept.
+    if (data()->isGamePause() || won) return;
+    timePlay += dt;
+    int whole = static_cast<int>(timePlay);
+    // A match counts its whole seconds down from ten minutes, so it opens at 10:00.
+    if (isOnline()) whole = std::max(0, static_cast<int>(kMatchSeconds) - whole);
+    setLabel("Text_Time", formatClock(whole / 60, whole % 60));
+    if (isOnline() && timePlay >= kMatchSeconds) {
+        youDraw();
+        return;
+    }
+    // The last run may have left while a dialog held the game still, when the win test
+    // does not look; the win must not be lost because of that.
+    if (spiderModel && columnsEmpty()) checkWinGame();
+}
+
+void SolitaireSpiderScene::updateScore() {
+    if (!spiderModel) return;
+    // A won table does not change any more; its score holds the time bonus.
+    if (!won) {
+        score =
+            std::max(0, kScoreColumnCard * faceUpCards(0, Model::kColumnCount - 1) +
+                            kScoreRunCard * faceUpCards(Model::kFirstRunPile, Model::kLastRunPile) +
+                            penalty);
+        checkWinGame();
+    }
+    showScore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hint and undo
+
+void SolitaireSpiderScene::hint(engine::Ref* /*sender*/) {
+    // A press while a finger holds cards would select candidates under the finger's feet.
+    if (!spiderModel || isCardMove() || isDragging()) return;
+    if (!hintsPending) searchSpiderHints();
+    if (!hints.empty()) {
+        hints.front()->hint();
+        hints.erase(0);
+        touchActive = false;
+        selectedCard = nullptr;
+        if (hints.empty()) {
+            hintsPending = false;
+            return;
+        }
+    }
+    if (hintsPending) return;
+    RefVector<Trump>& stock = spiderModel->getCloseStockCards();
+    if (!stock.empty()) stock.back()->runActionHint();
+    // The search selected every candidate in turn; none of them is held.
+    touchActive = false;
+    selectedCard = nullptr;
+}
+
+void SolitaireSpiderScene::searchSpiderHints() {
+    hints.clear();
+    for (Trump* candidate : spiderModel->getFieldCards()) {
+        if (candidate->getData()->isReverse() || candidate->getNumberOfRunningActions() > 0) {
+            continue;
+        }
+        selectedCard = candidate;
+        touchActive = true;
+        RefVector<Trump> group = getDraggingGroup();
+        if (group.empty()) continue;
+        for (BlankCard* marker : spiderModel->getFieldBlanks()) {
+            if (spiderModel->getFieldRow(marker->getX()).empty()) addHint(group, nullptr, marker);
+        }
+        for (Trump* card : spiderModel->getFieldCards()) {
+            if (group.contains(card) || !spiderModel->isLast(pileOf(card), placeOf(card))) {
+                continue;
+            }
+            if (Model::isSpiderSequence(card, group.front())) addHint(group, card, nullptr);
+        }
+    }
+    if (!hints.empty()) hintsPending = true;
+}
+
+void SolitaireSpiderScene::addHint(const RefVector<Trump>& group, Trump* target,
+                                   BlankCard* marker) {
+    RefPtr<TrumpHint> found = TrumpHint::create();
+    hints.pushBack(found);
+    for (Trump* card : group) {
+        penalty -= kHintCost;
+        updateScore();
+        found->cards.pushBack(card);
+        if (target) found->cards.pushBack(target);
+        if (marker) found->blanks.pushBack(marker);
+    }
+}
+
+void SolitaireSpiderScene::undoCards(engine::Ref* /*sender*/) {
+    if (!spiderModel || isCardMove() || isDragging()) return;
+    const RefVector<Trump>& cards = spiderModel->getAllCards();
+    // Every card records every move; one without a snapshot means nothing to take back.
+    for (Trump* card : cards) {
+        if (card->getStates().empty()) return;
+    }
+    for (Trump* card : cards) {
+        const int was = card->getStates().back()->getFieldX();
+        const int is = pileOf(card);
+        if (was == is) continue;
+        spiderModel->getFieldRow(was).pushBack(card);
+        spiderModel->getFieldRow(is).eraseObject(card);
+    }
+    // Hints describe the position being left; they would point at moves that are gone.
+    hintsPending = false;
+    updateMoves(1);
+    penalty -= kUndoCost;
+    updateScore();
+    dispatcher()->dispatchCustomEvent(Trump::kUndoEvent);
+    updateScore();
+    sortCards();
+}
+
+void SolitaireSpiderScene::sortCards() {
+    if (!spiderModel) return;
+    for (int pile = 0; pile < Model::kPileCount; ++pile) {
+        RefVector<Trump>& row = spiderModel->getFieldRow(pile);
+        for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+            for (std::size_t j = i + 1; j < row.size(); ++j) {
+                if (placeOf(row[j]) < placeOf(row[i])) row.swap(i, j);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The win
+
+void SolitaireSpiderScene::checkWinGame() {
+    if (!spiderModel || won || !columnsEmpty() || data()->isGamePause()) return;
+    won = true;
+    if (touchListener) touchListener->setEnabled(false);
+    data()->setGamePause(true);
+    float bonus = kFullBonus - kFullBonus * (timePlay / kBonusSeconds);
+    if (bonus < 0) bonus = 0;
+    score += static_cast<int>(bonus);
+    showScore();
+    data()->setBestScoreSpider(score);
+    // Only the daily deal solves its day, and Spider is never one; a Spider win must not
+    // mark the date picked in the calendar.
+    if (data()->getGameType() == GameData::GameType::Daily) data()->setStatusDaySelect();
+    if (isOnline()) {
+        youWin();
+        return;
+    }
+    WinEffect();
+    playEffect(kWinSound);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kWinDialogWait), engine::CallFunc::create([this] {
+             AdMob::hideBanner();
+             AdMob::showFullGame();
+             showWinDialog();
+         })}));
+}
+
+void SolitaireSpiderScene::WinEffect() {
+    const int path = static_cast<int>(GameRandom::next() % 2);
+    const Vec2 start = path == 1 ? kStarStart : kLoopStart;
+    const RefVector<Trump>& cards = spiderModel->getAllCards();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        Trump* card = cards[i];
+        card->setLocalZOrder(static_cast<int>(i));
+        const float wait =
+            static_cast<float>(kWinCardFirstStep + static_cast<int>(i)) * kWinCardStep;
+        card->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(wait), engine::MoveTo::create(kWinGatherTime, start),
+             engine::CallFunc::create([card, path] { card->runActionWin(path); })}));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Head-to-head match display
+
+void SolitaireSpiderScene::showSpiderProgress(Node* panel, int cards) {
+    if (!isOnline()) return;
+    if (auto* text =
+            dynamic_cast<engine::ui::Text*>(engine::ui::seekWidgetByName(panel, "Text_Progress"))) {
+        text->setString(formatInt("%d/104", cards));
+    }
+    if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
+            engine::ui::seekWidgetByName(panel, "LoadingBar"))) {
+        bar->setPercent(static_cast<float>(cards / 1.04));
+    }
+}
+
+void SolitaireSpiderScene::setProgressMe(int cards) {
+    showSpiderProgress(panelMe, cards);
+}
+
+void SolitaireSpiderScene::setProgressOpponent(int cards) {
+    showSpiderProgress(panelOpponent, cards);
+}
