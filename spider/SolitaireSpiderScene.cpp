@@ -590,7 +590,10 @@ RefVector<Trump> SolitaireSpiderScene::getSpiderGroup() {
         run.clear();
         for (int value = 1; value <= kKing; ++value) {
             Trump* card = row[row.size() - static_cast<std::size_t>(value)];
-            if (card->getData()->getValue() != value || card->getData()->getSuit() != suit) break;
+            // Only a face-up run is finished: a face-down card never leaves the table unseen.
+            if (card->getData()->getValue() != value || card->getData()->getSuit() != suit ||
+                card->getData()->isReverse())
+                break;
             run.pushBack(card);
         }
         if (run.size() == static_cast<std::size_t>(kKing)) return run;

@@ -352,6 +352,16 @@ TEST(SpiderRuns, AFinishedRunLeavesForTheFirstEmptyRunPileAceFirst) {
     }
 }
 
+TEST(SpiderRuns, ARunThatReachesDownIntoAFaceDownCardStays) {
+    SpiderTable t;
+    t.deal();
+    t.arrange(quietTableWith({{4, "#3c #Ks " + run('s', 12, 2)}, {7, "Kc As"}}));
+    t.tap(t.card("As"));
+    t.settle();
+    EXPECT_EQ(t.model()->getFieldRow(4).size(), 14u) << "a face-down king finishes nothing";
+    EXPECT_TRUE(t.model()->getFieldRow(10).empty());
+}
+
 TEST(SpiderRuns, TwoRunsFinishedByOneRowBothLeave) {
     SpiderTable t;
     t.deal();
