@@ -18,7 +18,7 @@ constexpr int kHearts = 1;
 int card(int value, int suit) { return cardIndex(value, suit); }
 
 SolverResult solveWith(const KlondikePosition& position, int draw, bool dominance = true,
-                       bool bestFirst = true) {
+                       bool bestFirst = false) {
     std::string error;
     EXPECT_TRUE(position.isValid(&error)) << error;
     SolverOptions options;
@@ -166,7 +166,7 @@ TEST(KlondikeSolver, FoundationCardComesBackToHoldAnother) {
     for (int value = 13; value >= 5; --value) position.stock.push_back(card(value, kSpades));
     position.stock.push_back(card(3, kSpades));
     for (bool dominance : {true, false}) {
-        const SolverResult result = solveWith(position, 1, dominance);
+        const SolverResult result = solveWith(position, 1, dominance, !dominance);
         ASSERT_EQ(result.verdict, Verdict::Won);
         bool cameDown = false;
         for (const KlondikeMove& move : result.line) {

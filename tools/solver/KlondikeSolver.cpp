@@ -1,7 +1,7 @@
 #include "KlondikeSolver.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstring>
 
 #include "Card.h"
@@ -55,7 +55,13 @@ const char* verdictName(Verdict verdict) {
 namespace {
 
 using Key = TranspositionTable::Key;
-using Clock = std::chrono::steady_clock;
+// Budgets and reported times are the solving thread's own CPU time, so that solves running
+// side by side on a busy machine still get and report their full share.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 constexpr int kMaxColumn = 20;
 constexpr int kMaxCycle = 24;
@@ -207,7 +213,7 @@ private:
     std::vector<Frame> frames_;
     std::vector<Move> moves_;
     uint64_t states_ = 0;
-    Clock::time_point start_;
+    double start_ = 0;
 };
 
 Search::Search(const SolverOptions& options, const KlondikePosition& position)
@@ -415,7 +421,6 @@ int Search::generate(const State& s, Move* out) const {
     computeReach(s, reach);
     uint64_t faceUp = 0;
     uint64_t tops = 0;
-    uint64_t foundationTops = 0;
     uint8_t where[kCardCount];
     uint8_t place[kCardCount];
     int firstEmpty = -1;
@@ -429,17 +434,17 @@ int Search::generate(const State& s, Move* out) const {
             place[column.cards[j]] = static_cast<uint8_t>(j);
         }
     }
-    for (int suit = 0; suit < kSuitCount; ++suit) {
-        if (s.foundation[suit] > 0) foundationTops |= uint64_t{1} << cardIndex(s.foundation[suit], suit);
-    }
     const bool prune = options_.dominance;
     auto has = [](uint64_t mask, int card) { return (mask >> card & 1) != 0; };
-    auto available = [&](int card) { return has(faceUp | reach.cards | foundationTops, card); };
+
+    // Cards deep in a foundation count too: the cards above them may come down first.
+    auto onFoundation = [&](int card) { return s.foundation[cardSuit(card)] >= cardValue(card); };
+    auto available = [&](int card) { return has(faceUp | reach.cards, card) || onFoundation(card); };
     // A king that could come into an empty column: one off a card or off face-down cards,
     // from the waste, or off a foundation.
-    bool anyKing = (reach.cards & kKingsMask) != 0 || (foundationTops & kKingsMask) != 0;
+    bool anyKing = (reach.cards & kKingsMask) != 0;
     for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
-        if (has(faceUp, king) && place[king] > 0) anyKing = true;
+        if ((has(faceUp, king) && place[king] > 0) || onFoundation(king)) anyKing = true;
     }
     // Whether moving this face-up tableau card (with the cards on it) is worth it in
     // itself: it turns up a card, empties a column for a king, or leaves a card under it
@@ -459,7 +464,7 @@ int Search::generate(const State& s, Move* out) const {
     auto worthComing = [&](int card) {
         if (has(faceUp, card)) return worthMoving(card);
         if (has(reach.cards, card)) return drawThree() || landing[card];
-        if (has(foundationTops, card)) return landing[card];
+        if (onFoundation(card)) return landing[card];
         return false;
     };
     for (int value = 2; value <= kKing; ++value) {
@@ -555,14 +560,11 @@ int Search::generate(const State& s, Move* out) const {
         const int value = s.foundation[suit];
         if (value < 2) continue;
         const int card = cardIndex(value, suit);
-        if (prune && !landing[card]) {
-            // Or to let the card under it come down as well, for a card to land on that.
-            const int under = cardIndex(value - 1, suit);
-            bool underHasPlace = false;
-            for (int t = 0; t < kColumnCount; ++t) {
-                if (s.column[t].size() > 0 && cardFitsOn(under, s.column[t].top())) underHasPlace = true;
-            }
-            if (!landing[under] || !underHasPlace) continue;
+        if (prune) {
+            // Worth it for a card to land on it, or on a card under it that it lets down.
+            bool wanted = false;
+            for (int below = value; below >= 2 && !wanted; --below) wanted = landing[cardIndex(below, suit)];
+            if (!wanted) continue;
         }
         if (value == kKing) {
             if (firstEmpty >= 0) add(MoveKind::FoundationToColumn, suit, firstEmpty, 1, 0, 0, 20);
@@ -591,8 +593,7 @@ bool Search::outOfBudget() {
     if ((states_ & 1023) != 0) return false;
     if (options_.cancel && options_.cancel->load(std::memory_order_relaxed)) return true;
     if (options_.maxSeconds > 0) {
-        const std::chrono::duration<double> spent = Clock::now() - start_;
-        if (spent.count() >= options_.maxSeconds) return true;
+        if (threadSeconds() - start_ >= options_.maxSeconds) return true;
     }
     return false;
 }
@@ -618,13 +619,13 @@ std::vector<Move> Search::depthFirstPath() const {
 SolverResult Search::finishResult(Verdict verdict, SolverResult result) {
     result.verdict = verdict;
     result.states = states_;
-    result.seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    result.seconds = threadSeconds() - start_;
     result.tableBytes = table_.bytes();
     return result;
 }
 
 SolverResult Search::run() {
-    start_ = Clock::now();
+    start_ = threadSeconds();
     return options_.bestFirst && options_.transpositions ? runBestFirst() : runDepthFirst();
 }
 
