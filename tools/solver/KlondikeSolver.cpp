@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <array>
 #include <cstring>
 
 #include "Card.h"
@@ -138,17 +139,45 @@ uint64_t mixB(uint64_t z) {
     return z ^ (z >> 33);
 }
 
+// Column keys start as sums of random words, one per (place, card) and one per (deal
+// slot, face-down count), so a key costs one addition per face-up card.
+struct ColumnWords {
+    Key place[kMaxColumn][kCardCount];
+    Key base[kColumnCount + 1][kMaxColumn + 1];
+
+    ColumnWords() {
+        uint64_t seed = 0x51ed270b27fd5f1dULL;
+        auto next = [&] {
+            seed += 0x9e3779b97f4a7c15ULL;
+            return mixB(mixA(seed));
+        };
+        for (auto& row : place) {
+            for (Key& key : row) key = {next(), next()};
+        }
+        for (auto& row : base) {
+            for (Key& key : row) key = {next(), next()};
+        }
+    }
+};
+
+const ColumnWords& columnWords() {
+    static const ColumnWords words;
+    return words;
+}
+
 Key keyOfColumn(const Column& column, int slot) {
     // Face-down cards are known from the deal slot and their count; once none is left the
     // slot no longer matters, which makes mirrored tables one state.
-    const uint64_t id = static_cast<uint64_t>(column.down > 0 ? slot : 7) * 32 + column.down;
-    uint64_t a = mixA(id + 0x51ed270b27fd5f1dULL);
-    uint64_t b = mixB(id ^ 0x2545f4914f6cdd1dULL);
+    const ColumnWords& words = columnWords();
+    Key key = words.base[column.down > 0 ? slot : kColumnCount][column.down];
     for (int j = column.down; j < column.size(); ++j) {
-        a = mixA(a + column.cards[j] + 1);
-        b = mixB(b ^ (static_cast<uint64_t>(column.cards[j]) << 8 | 0x55));
+        const Key& word = words.place[j][column.cards[j]];
+        key.a += word.a;
+        key.b += word.b;
     }
-    return {a, b};
+    // The table's key adds the column keys up, so each must be a non-linear function of
+    // its column: otherwise a card at the same height in another column would sum alike.
+    return {mixA(key.a), mixB(key.b)};
 }
 
 bool isSafeToFoundation(const State& s, int card) {
@@ -211,7 +240,8 @@ private:
     uint8_t cyclePlace_[kCardCount] = {};
     TranspositionTable table_;
     std::vector<Frame> frames_;
-    std::vector<Move> moves_;
+    std::vector<Move> moves_;  // the frames' move lists, one after the other
+    uint32_t moveTop_ = 0;     // end of the last frame's list
     uint64_t states_ = 0;
     double start_ = 0;
 };
@@ -434,6 +464,20 @@ int Search::generate(const State& s, Move* out) const {
             place[column.cards[j]] = static_cast<uint8_t>(j);
         }
     }
+    // The columns whose top card takes a given card: at most the two cards one higher of
+    // the other colour, lowest column first.
+    int8_t topOf[kCardCount];
+    std::memset(topOf, -1, sizeof topOf);
+    for (int c = kColumnCount - 1; c >= 0; --c) {
+        if (s.column[c].size() > 0) topOf[s.column[c].top()] = static_cast<int8_t>(c);
+    }
+    auto homes = [&](int card) -> std::array<int, 2> {
+        if (cardValue(card) == kKing) return {-1, -1};
+        const int higher = cardIndex(cardValue(card) + 1, cardIsRed(card) ? 0 : 1);
+        const int a = topOf[higher];
+        const int b = topOf[cardTwin(higher)];
+        return a <= b || b < 0 ? std::array<int, 2>{a, b} : std::array<int, 2>{b, a};
+    };
     const bool prune = options_.dominance;
     auto has = [](uint64_t mask, int card) { return (mask >> card & 1) != 0; };
 
@@ -460,20 +504,30 @@ int Search::generate(const State& s, Move* out) const {
     // worth it there. Cards that wait anywhere (a foundation top, the waste in draw one)
     // are worth bringing only as steps of such a ladder down to a tableau card that is
     // worth moving.
-    bool landing[kCardCount] = {};
+    // Worked out on demand, each card once: most states ask about a few cards only.
+    int8_t landingMemo[kCardCount];
+    std::memset(landingMemo, -1, sizeof landingMemo);
+    auto landing = [&](auto& self, int card) -> bool {
+        int8_t& memo = landingMemo[card];
+        if (memo >= 0) return memo == 1;
+        memo = 0;
+        if (cardValue(card) == 1) return false;
+        const int lower = cardIndex(cardValue(card) - 1, cardIsRed(card) ? 0 : 1);
+        auto comes = [&](int other) {
+            if (has(faceUp, other)) return worthMoving(other);
+            if (has(reach.cards, other)) return drawThree() || self(self, other);
+            if (onFoundation(other)) return self(self, other);
+            return false;
+        };
+        memo = comes(lower) || comes(cardTwin(lower));
+        return memo == 1;
+    };
     auto worthComing = [&](int card) {
         if (has(faceUp, card)) return worthMoving(card);
-        if (has(reach.cards, card)) return drawThree() || landing[card];
-        if (onFoundation(card)) return landing[card];
+        if (has(reach.cards, card)) return drawThree() || landing(landing, card);
+        if (onFoundation(card)) return landing(landing, card);
         return false;
     };
-    for (int value = 2; value <= kKing; ++value) {
-        for (int p = 0; p < 4; ++p) {
-            const int card = 4 * (value - 1) + p;
-            const int lower = cardIndex(value - 1, cardIsRed(card) ? 0 : 1);
-            landing[card] = worthComing(lower) || worthComing(cardTwin(lower));
-        }
-    }
     bool kingWaiting = false;
     for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
         if (has(faceUp, king) ? place[king] > 0 : worthComing(king)) kingWaiting = true;
@@ -514,6 +568,8 @@ int Search::generate(const State& s, Move* out) const {
                 if (j > 0 && firstEmpty >= 0) add(MoveKind::ColumnToColumn, c, firstEmpty, run, 0, 0, 80 + 2 * column.down);
                 continue;
             }
+            const std::array<int, 2> targets = homes(head);
+            if ((targets[0] < 0 || targets[0] == c) && (targets[1] < 0 || targets[1] == c)) continue;
             int score;
             if (j == column.down && column.down > 0) {
                 score = 80 + 2 * column.down;
@@ -526,9 +582,8 @@ int Search::generate(const State& s, Move* out) const {
                 if (prune && !underGoesUp && !worthComing(cardTwin(head))) continue;
                 score = underGoesUp ? 45 : 30;
             }
-            for (int t = 0; t < kColumnCount; ++t) {
-                if (t == c || s.column[t].size() == 0) continue;
-                if (cardFitsOn(head, s.column[t].top())) add(MoveKind::ColumnToColumn, c, t, run, 0, 0, score);
+            for (int t : targets) {
+                if (t >= 0 && t != c) add(MoveKind::ColumnToColumn, c, t, run, 0, 0, score);
             }
         }
     }
@@ -544,15 +599,13 @@ int Search::generate(const State& s, Move* out) const {
         }
         // In draw one a card in the cycle can be had at any time, so it comes down only
         // for a card that can land on it at once.
-        if (prune && !drawThree() && !landing[card]) continue;
+        if (prune && !drawThree() && !landing(landing, card)) continue;
         if (cardValue(card) == kKing) {
             if (firstEmpty >= 0) add(MoveKind::WasteToColumn, 0, firstEmpty, 1, reach.drawn[r], reach.visible[r], 50 - cost);
             continue;
         }
-        for (int t = 0; t < kColumnCount; ++t) {
-            if (s.column[t].size() > 0 && cardFitsOn(card, s.column[t].top())) {
-                add(MoveKind::WasteToColumn, 0, t, 1, reach.drawn[r], reach.visible[r], 50 - cost);
-            }
+        for (int t : homes(card)) {
+            if (t >= 0) add(MoveKind::WasteToColumn, 0, t, 1, reach.drawn[r], reach.visible[r], 50 - cost);
         }
     }
 
@@ -563,17 +616,15 @@ int Search::generate(const State& s, Move* out) const {
         if (prune) {
             // Worth it for a card to land on it, or on a card under it that it lets down.
             bool wanted = false;
-            for (int below = value; below >= 2 && !wanted; --below) wanted = landing[cardIndex(below, suit)];
+            for (int below = value; below >= 2 && !wanted; --below) wanted = landing(landing, cardIndex(below, suit));
             if (!wanted) continue;
         }
         if (value == kKing) {
             if (firstEmpty >= 0) add(MoveKind::FoundationToColumn, suit, firstEmpty, 1, 0, 0, 20);
             continue;
         }
-        for (int t = 0; t < kColumnCount; ++t) {
-            if (s.column[t].size() > 0 && cardFitsOn(card, s.column[t].top())) {
-                add(MoveKind::FoundationToColumn, suit, t, 1, 0, 0, 20);
-            }
+        for (int t : homes(card)) {
+            if (t >= 0) add(MoveKind::FoundationToColumn, suit, t, 1, 0, 0, 20);
         }
     }
 
@@ -642,15 +693,15 @@ SolverResult Search::runDepthFirst() {
     }
     const Key rootKey = keyOf(root);
     if (options_.transpositions) table_.insert(rootKey);
-    moves_.resize(kMaxMoves);
+    moves_.resize(4 * kMaxMoves);
     const int rootMoves = generate(root, moves_.data());
-    moves_.resize(static_cast<size_t>(rootMoves));
+    moveTop_ = static_cast<uint32_t>(rootMoves);
     frames_.push_back(Frame{root, rootKey, 0, static_cast<uint32_t>(rootMoves), 0});
 
     while (!frames_.empty()) {
         Frame& frame = frames_.back();
         if (frame.next == frame.end) {
-            moves_.resize(frame.begin);
+            moveTop_ = frame.begin;
             frames_.pop_back();
             continue;
         }
@@ -666,10 +717,10 @@ SolverResult Search::runDepthFirst() {
         if (options_.transpositions ? !table_.insert(key) : onPath(key)) continue;
         ++states_;
         if (outOfBudget()) return done(Verdict::Unknown);
-        const auto begin = static_cast<uint32_t>(moves_.size());
-        moves_.resize(begin + kMaxMoves);
+        const uint32_t begin = moveTop_;
+        if (moves_.size() < begin + kMaxMoves) moves_.resize(2 * moves_.size());
         const int count = generate(child, moves_.data() + begin);
-        moves_.resize(begin + static_cast<uint32_t>(count));
+        moveTop_ = begin + static_cast<uint32_t>(count);
         if (count == 0) continue;
         frames_.push_back(Frame{child, key, begin, begin + static_cast<uint32_t>(count), begin});
     }
