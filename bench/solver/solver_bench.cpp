@@ -46,9 +46,11 @@ std::vector<Outcome> runAll(const Settings& settings, const SolverOptions& optio
         while (true) {
             const int i = next++;
             if (i >= settings.deals) return;
-            const KlondikeDeal deal = KlondikeDeal::shuffled(settings.firstSeed + static_cast<uint64_t>(i));
+            const KlondikeDeal deal =
+                KlondikeDeal::shuffled(settings.firstSeed + static_cast<uint64_t>(i));
             const SolverResult result = KlondikeSolver(options).solve(deal);
-            outcomes[static_cast<size_t>(i)] = {result.verdict, result.seconds, result.states, result.tableBytes};
+            outcomes[static_cast<size_t>(i)] = {result.verdict, result.seconds, result.states,
+                                                result.tableBytes};
         }
     };
     std::vector<std::thread> threads;
@@ -68,7 +70,8 @@ double percentile(std::vector<double> values, double p) {
     return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-void report(const char* name, const std::vector<Outcome>& outcomes, const std::vector<double>& limits) {
+void report(const char* name, const std::vector<Outcome>& outcomes,
+            const std::vector<double>& limits) {
     std::printf("  %s\n", name);
     std::printf("    within      won    lost  unknown  decided\n");
     for (double limit : limits) {
@@ -85,11 +88,12 @@ void report(const char* name, const std::vector<Outcome>& outcomes, const std::v
         biggest = std::max(biggest, o.tableBytes);
         states += o.states;
     }
-    std::printf("    time per deal: median %.2f ms, 90%% %.2f ms, worst %.3f s; states %.0f per deal; "
-                "largest table %.0f MB\n",
-                1000 * percentile(times, 0.5), 1000 * percentile(times, 0.9), percentile(times, 1.0),
-                static_cast<double>(states) / static_cast<double>(outcomes.size()),
-                static_cast<double>(biggest) / (1 << 20));
+    std::printf(
+        "    time per deal: median %.2f ms, 90%% %.2f ms, worst %.3f s; states %.0f per deal; "
+        "largest table %.0f MB\n",
+        1000 * percentile(times, 0.5), 1000 * percentile(times, 0.9), percentile(times, 1.0),
+        static_cast<double>(states) / static_cast<double>(outcomes.size()),
+        static_cast<double>(biggest) / (1 << 20));
 }
 
 int decidedWithin(const std::vector<Outcome>& outcomes, double limit) {
@@ -105,19 +109,26 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         const char* value = argv[i + 1];
-        if (arg == "--deals") settings.deals = std::atoi(value);
-        else if (arg == "--threads") settings.threads = std::atoi(value);
-        else if (arg == "--seconds") settings.seconds = std::atof(value);
-        else if (arg == "--first-seed") settings.firstSeed = std::strtoull(value, nullptr, 10);
-        else if (arg == "--draw") settings.onlyDraw = std::atoi(value);
+        if (arg == "--deals")
+            settings.deals = std::atoi(value);
+        else if (arg == "--threads")
+            settings.threads = std::atoi(value);
+        else if (arg == "--seconds")
+            settings.seconds = std::atof(value);
+        else if (arg == "--first-seed")
+            settings.firstSeed = std::strtoull(value, nullptr, 10);
+        else if (arg == "--draw")
+            settings.onlyDraw = std::atoi(value);
         else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
         }
     }
-    if (settings.threads <= 0) settings.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (settings.threads <= 0)
+        settings.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::printf("%d deals from seed %llu, %d threads, %.0f s budget per deal\n", settings.deals,
-                static_cast<unsigned long long>(settings.firstSeed), settings.threads, settings.seconds);
+                static_cast<unsigned long long>(settings.firstSeed), settings.threads,
+                settings.seconds);
     std::vector<double> limits;
     for (double limit : {0.1, 1.0, 10.0, 30.0}) {
         if (limit <= settings.seconds) limits.push_back(limit);
@@ -156,7 +167,8 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < check.size(); ++i) {
             for (const std::vector<Outcome>* other : {&check, &baseline}) {
                 const Outcome& o = (*other)[i];
-                if (o.verdict == Verdict::Unknown || solver[i].verdict == Verdict::Unknown) continue;
+                if (o.verdict == Verdict::Unknown || solver[i].verdict == Verdict::Unknown)
+                    continue;
                 ++compared;
                 if (o.verdict != solver[i].verdict) {
                     ++disagreements;
@@ -172,6 +184,7 @@ int main(int argc, char** argv) {
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("\npeak memory of the process: %.0f MB\n", static_cast<double>(usage.ru_maxrss) / 1024);
+    std::printf("\npeak memory of the process: %.0f MB\n",
+                static_cast<double>(usage.ru_maxrss) / 1024);
     return 0;
 }

@@ -18,7 +18,7 @@ namespace solver {
 // budget counts states, not seconds, so the same seeds give the same files on any
 // machine, and a stopped run resumed later continues exactly where it left off.
 class DealGenerator {
-public:
+  public:
     struct Settings {
         std::string folder = "res/winablegames";
         int firstNumber = -90;
@@ -33,7 +33,7 @@ public:
     // Runs until every number has its files; returns false on a write error.
     bool run();
 
-private:
+  private:
     struct Candidate {
         uint64_t index = 0;
         KlondikeDeal deal;

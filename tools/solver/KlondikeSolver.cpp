@@ -1,9 +1,9 @@
 #include "KlondikeSolver.h"
 
 #include <algorithm>
-#include <ctime>
 #include <array>
 #include <cstring>
+#include <ctime>
 
 #include "Card.h"
 #include "TranspositionTable.h"
@@ -30,9 +30,9 @@
 // (only that card going up, or the twin of the run's head coming onto it, uses it), and
 // taking a foundation card back down, or in draw one a waste card onto a column (only a
 // card one lower of the other colour coming onto it uses it: the waste card itself
-// could go anywhere else straight from the waste). Such a move commutes with everything between it and its use, so a
-// winning line can be reordered to make it right before its use; the search makes it
-// only when the use is possible at once.
+// could go anywhere else straight from the waste). Such a move commutes with everything between it
+// and its use, so a winning line can be reordered to make it right before its use; the search makes
+// it only when the use is possible at once.
 //
 // Transpositions. Searched states are remembered by a fingerprint of the canonical
 // table: columns as a multiset (a column is named by its deal slot only while it still
@@ -180,7 +180,7 @@ Key keyOfColumn(const Column& column, int slot) {
     return {mixA(key.a), mixB(key.b)};
 }
 
-bool isSafeToFoundation(const State& s, int card) {
+inline bool isSafeToFoundation(const State& s, int card) {
     const int suit = cardSuit(card);
     const int value = cardValue(card);
     if (s.foundation[suit] != value - 1) return false;
@@ -206,14 +206,16 @@ void turnUp(Column& column) {
 }
 
 class Search {
-public:
+  public:
     Search(const SolverOptions& options, const KlondikePosition& position);
     SolverResult run();
 
-private:
+  private:
     bool drawThree() const { return options_.drawCount == 3; }
     Key keyOf(const State& s) const;
-    void refresh(State& s, int column) const { s.columnKey[column] = keyOfColumn(s.column[column], column); }
+    void refresh(State& s, int column) const {
+        s.columnKey[column] = keyOfColumn(s.column[column], column);
+    }
 
     void computeReach(const State& s, Reach& reach) const;
     void tapTo(State& s, int drawn, int visible, std::vector<KlondikeMove>* line) const;
@@ -250,11 +252,14 @@ Search::Search(const SolverOptions& options, const KlondikePosition& position)
     : options_(options), table_(options.transpositions ? 16 : 1) {
     for (int c = 0; c < kColumnCount; ++c) {
         Column& column = initial_.column[c];
-        for (int card : position.faceDown[c]) column.cards[column.down++] = static_cast<uint8_t>(card);
-        for (int card : position.faceUp[c]) column.cards[column.down + column.up++] = static_cast<uint8_t>(card);
+        for (int card : position.faceDown[c])
+            column.cards[column.down++] = static_cast<uint8_t>(card);
+        for (int card : position.faceUp[c])
+            column.cards[column.down + column.up++] = static_cast<uint8_t>(card);
         refresh(initial_, c);
     }
-    for (int suit = 0; suit < kSuitCount; ++suit) initial_.foundation[suit] = static_cast<uint8_t>(position.foundation[suit]);
+    for (int suit = 0; suit < kSuitCount; ++suit)
+        initial_.foundation[suit] = static_cast<uint8_t>(position.foundation[suit]);
     auto append = [&](int card) {
         cyclePlace_[card] = initial_.size;
         initial_.cycle[initial_.size++] = static_cast<uint8_t>(card);
@@ -269,8 +274,14 @@ Search::Search(const SolverOptions& options, const KlondikePosition& position)
 Key Search::keyOf(const State& s) const {
     // In draw one, while every drawn card is visible, each card of the cycle can be
     // brought to the top from any cursor, and every such play leaves the same kind of
-    // cursor again: the cursor does not matter.
-    const bool cursorMatters = drawThree() || s.visible != s.drawn;
+    // cursor again: the cursor does not matter. Either way, cursors that reach the same
+    // waste cards with the same cards visible lead to the same moves.
+    // In draw three a cursor on a multiple of three (or at the end of the stock, showing no
+    // more cards than the last tap of a fresh pass would) reaches exactly the waste cards
+    // that a turned-over stock reaches: it is the same as no cursor at all.
+    const bool cursorMatters =
+        drawThree() ? s.drawn % 3 != 0 && !(s.drawn == s.size && s.visible <= s.size % 3)
+                    : s.visible != s.drawn;
     const uint64_t cursor = cursorMatters ? (s.drawn | static_cast<uint64_t>(s.visible) << 8) : 0;
     const uint64_t stock = s.gone | cursor << 24 | uint64_t{1} << 40;
     Key key{mixA(stock), mixB(stock ^ 0x9e3779b97f4a7c15ULL)};
@@ -365,7 +376,8 @@ void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) 
         case MoveKind::ColumnToColumn: {
             Column& source = s.column[move.from];
             Column& target = s.column[move.to];
-            std::memcpy(target.cards + target.size(), source.cards + source.size() - move.count, move.count);
+            std::memcpy(target.cards + target.size(), source.cards + source.size() - move.count,
+                        move.count);
             target.up = static_cast<uint8_t>(target.up + move.count);
             source.up = static_cast<uint8_t>(source.up - move.count);
             turnUp(source);
@@ -381,7 +393,9 @@ void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) 
             turnUp(source);
             refresh(s, move.from);
             ++s.foundation[cardSuit(card)];
-            if (line) line->push_back(KlondikeMove::move(move.from, kFirstFoundationPile + cardSuit(card), 1));
+            if (line)
+                line->push_back(
+                    KlondikeMove::move(move.from, kFirstFoundationPile + cardSuit(card), 1));
             break;
         }
         case MoveKind::WasteToColumn: {
@@ -393,14 +407,17 @@ void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) 
         case MoveKind::WasteToFoundation: {
             const int card = takeWaste(s, move.drawn, move.visible, line);
             ++s.foundation[cardSuit(card)];
-            if (line) line->push_back(KlondikeMove::move(kWastePile, kFirstFoundationPile + cardSuit(card), 1));
+            if (line)
+                line->push_back(
+                    KlondikeMove::move(kWastePile, kFirstFoundationPile + cardSuit(card), 1));
             break;
         }
         case MoveKind::FoundationToColumn: {
             const int card = cardIndex(s.foundation[move.from], move.from);
             --s.foundation[move.from];
             putOnColumn(s, move.to, card);
-            if (line) line->push_back(KlondikeMove::move(kFirstFoundationPile + move.from, move.to, 1));
+            if (line)
+                line->push_back(KlondikeMove::move(kFirstFoundationPile + move.from, move.to, 1));
             break;
         }
     }
@@ -411,8 +428,13 @@ void Search::autoplay(State& s, std::vector<KlondikeMove>* line) const {
     while (changed) {
         changed = false;
         for (int c = 0; c < kColumnCount; ++c) {
-            if (s.column[c].size() > 0 && isSafeToFoundation(s, s.column[c].top())) {
-                apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0}, line);
+            const Column& column = s.column[c];
+            if (column.size() == 0) continue;
+            const int card = column.top();
+            if (s.foundation[cardSuit(card)] + 1 == cardValue(card) &&
+                isSafeToFoundation(s, card)) {
+                apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0},
+                      line);
                 changed = true;
             }
         }
@@ -431,7 +453,8 @@ void Search::finish(State& s, std::vector<KlondikeMove>* line) const {
         changed = false;
         for (int c = 0; c < kColumnCount; ++c) {
             if (s.column[c].size() > 0 && fitsFoundation(s, s.column[c].top())) {
-                apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0}, line);
+                apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0},
+                      line);
                 changed = true;
             }
         }
@@ -483,7 +506,9 @@ int Search::generate(const State& s, Move* out) const {
 
     // Cards deep in a foundation count too: the cards above them may come down first.
     auto onFoundation = [&](int card) { return s.foundation[cardSuit(card)] >= cardValue(card); };
-    auto available = [&](int card) { return has(faceUp | reach.cards, card) || onFoundation(card); };
+    auto available = [&](int card) {
+        return has(faceUp | reach.cards, card) || onFoundation(card);
+    };
     // A king that could come into an empty column: one off a card or off face-down cards,
     // from the waste, or off a foundation.
     bool anyKing = (reach.cards & kKingsMask) != 0;
@@ -565,11 +590,13 @@ int Search::generate(const State& s, Move* out) const {
             const int run = column.size() - j;
             if (cardValue(head) == kKing) {
                 // A king run already at the bottom of its column gains nothing by moving.
-                if (j > 0 && firstEmpty >= 0) add(MoveKind::ColumnToColumn, c, firstEmpty, run, 0, 0, 80 + 2 * column.down);
+                if (j > 0 && firstEmpty >= 0)
+                    add(MoveKind::ColumnToColumn, c, firstEmpty, run, 0, 0, 80 + 2 * column.down);
                 continue;
             }
             const std::array<int, 2> targets = homes(head);
-            if ((targets[0] < 0 || targets[0] == c) && (targets[1] < 0 || targets[1] == c)) continue;
+            if ((targets[0] < 0 || targets[0] == c) && (targets[1] < 0 || targets[1] == c))
+                continue;
             int score;
             if (j == column.down && column.down > 0) {
                 score = 80 + 2 * column.down;
@@ -599,13 +626,13 @@ int Search::generate(const State& s, Move* out) const {
         }
         // In draw one a card in the cycle can be had at any time, so it comes down only
         // for a card that can land on it at once.
+        const std::array<int, 2> targets =
+            cardValue(card) == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
+        if (targets[0] < 0 && targets[1] < 0) continue;
         if (prune && !drawThree() && !landing(landing, card)) continue;
-        if (cardValue(card) == kKing) {
-            if (firstEmpty >= 0) add(MoveKind::WasteToColumn, 0, firstEmpty, 1, reach.drawn[r], reach.visible[r], 50 - cost);
-            continue;
-        }
-        for (int t : homes(card)) {
-            if (t >= 0) add(MoveKind::WasteToColumn, 0, t, 1, reach.drawn[r], reach.visible[r], 50 - cost);
+        for (int t : targets) {
+            if (t >= 0)
+                add(MoveKind::WasteToColumn, 0, t, 1, reach.drawn[r], reach.visible[r], 50 - cost);
         }
     }
 
@@ -613,22 +640,23 @@ int Search::generate(const State& s, Move* out) const {
         const int value = s.foundation[suit];
         if (value < 2) continue;
         const int card = cardIndex(value, suit);
+        const std::array<int, 2> targets =
+            value == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
+        if (targets[0] < 0 && targets[1] < 0) continue;
         if (prune) {
             // Worth it for a card to land on it, or on a card under it that it lets down.
             bool wanted = false;
-            for (int below = value; below >= 2 && !wanted; --below) wanted = landing(landing, cardIndex(below, suit));
+            for (int below = value; below >= 2 && !wanted; --below)
+                wanted = landing(landing, cardIndex(below, suit));
             if (!wanted) continue;
         }
-        if (value == kKing) {
-            if (firstEmpty >= 0) add(MoveKind::FoundationToColumn, suit, firstEmpty, 1, 0, 0, 20);
-            continue;
-        }
-        for (int t : homes(card)) {
+        for (int t : targets) {
             if (t >= 0) add(MoveKind::FoundationToColumn, suit, t, 1, 0, 0, 20);
         }
     }
 
-    std::stable_sort(out, out + count, [](const Move& x, const Move& y) { return x.score > y.score; });
+    std::stable_sort(out, out + count,
+                     [](const Move& x, const Move& y) { return x.score > y.score; });
     return count;
 }
 
@@ -726,7 +754,6 @@ SolverResult Search::runDepthFirst() {
     }
     return done(Verdict::Lost);
 }
-
 
 // States waiting in the best-first search are kept packed: the face-down cards and the
 // order of the stock cycle follow from the deal, so only counts, face-up cards and the

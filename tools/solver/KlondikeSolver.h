@@ -39,19 +39,19 @@ struct SolverResult {
     std::vector<KlondikeMove> line;  // the winning line when won
     uint64_t states = 0;             // states expanded
     double seconds = 0;              // CPU seconds of the solving thread
-    uint64_t tableBytes = 0;  // memory of the transposition table at the end
+    uint64_t tableBytes = 0;         // memory of the transposition table at the end
 };
 
 // Decides a fully known Klondike table under the game's rules: won with a line of moves,
 // lost after a complete search, or unknown when the budget ran out first.
 class KlondikeSolver {
-public:
+  public:
     explicit KlondikeSolver(SolverOptions options) : options_(options) {}
 
     SolverResult solve(const KlondikeDeal& deal) const;
     SolverResult solve(const KlondikePosition& position) const;
 
-private:
+  private:
     SolverOptions options_;
 };
 

@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
     }
     const solver::SolverResult result = solver::KlondikeSolver(options).solve(deal);
     std::printf("# %s draw %d: %llu states, %.3f s\n", solver::verdictName(result.verdict),
-                options.drawCount, static_cast<unsigned long long>(result.states),
-                result.seconds);
+                options.drawCount, static_cast<unsigned long long>(result.states), result.seconds);
     std::fputs(solver::formatLine(result.line).c_str(), stdout);
     return result.verdict == solver::Verdict::Won ? 0 : 1;
 }
