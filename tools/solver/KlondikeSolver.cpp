@@ -26,13 +26,25 @@
 // shifts which cards later taps bring up.
 //
 // Moves that only prepare. Some moves help only through a later move that uses them:
-// emptying a column (only a king may then come in), moving a run off a face-up card
-// (only that card going up, or the twin of the run's head coming onto it, uses it), and
-// taking a foundation card back down, or in draw one a waste card onto a column (only a
-// card one lower of the other colour coming onto it uses it: the waste card itself
-// could go anywhere else straight from the waste). Such a move commutes with everything between it
-// and its use, so a winning line can be reordered to make it right before its use; the search makes
-// it only when the use is possible at once.
+// emptying a column (only a king coming in uses it); moving a run off a face-up card onto
+// that card's twin (the card going up, or the twin of the run's head coming onto it);
+// taking a foundation card back down, or in draw one a waste card onto a column (a card
+// one lower of the other colour coming onto it; the waste card itself could go anywhere
+// else straight from the waste); sending up a card that is not safe to send (the next
+// card of its suit following, a use of the card it uncovers or of the column it
+// empties; unless it turns up a face-down card). Such a move commutes with everything
+// between it and its use, so a winning line can be reordered to make it right before its
+// use, and the search makes it only when a use is possible at once. Whether a card
+// coming onto another is itself worth it is followed down the ladder: cards that wait
+// anywhere (a foundation, at any depth, or the waste in draw one) count only as steps
+// towards a tableau move that is worth it in itself.
+//
+// Twin swaps. Moving a run off a card onto its twin, only for the twin of the run's head
+// to come onto the card, ends with the two runs on the two twins the other way round
+// from simply putting that head's twin onto the free twin. Tables that differ only so
+// are alike: every move on one has its mirror on the other, until one of the two twins
+// itself goes up, and one move then makes the tables equal. So such a run move is made
+// only for the card under it to go up.
 //
 // Transpositions. Searched states are remembered by a fingerprint of the canonical
 // table: columns as a multiset (a column is named by its deal slot only while it still
@@ -606,8 +618,8 @@ int Search::generate(const State& s, Move* out) const {
             } else {
                 const int under = column.cards[j - 1];
                 const bool underGoesUp = fitsFoundation(s, under);
-                if (prune && !underGoesUp && !worthComing(cardTwin(head))) continue;
-                score = underGoesUp ? 45 : 30;
+                if (prune && !underGoesUp) continue;
+                score = 45;
             }
             for (int t : targets) {
                 if (t >= 0 && t != c) add(MoveKind::ColumnToColumn, c, t, run, 0, 0, score);
