@@ -24,7 +24,7 @@ class DealGenerator {
         int firstNumber = -90;
         int lastNumber = 275;
         uint64_t baseSeed = 20260101;
-        uint64_t maxStates = 10'000'000;  // per draw count
+        uint64_t maxStates = 20'000'000;  // per draw count
         int threads = 0;                  // 0: every core
     };
 

@@ -44,7 +44,10 @@
 // from simply putting that head's twin onto the free twin. Tables that differ only so
 // are alike: every move on one has its mirror on the other, until one of the two twins
 // itself goes up, and one move then makes the tables equal. So such a run move is made
-// only for the card under it to go up.
+// only for the card under it to go up; and a card that could go onto either of two free
+// twins goes onto the first only. (That extra move carries a run from a twin to its twin;
+// counting lines without such moves, every cut still leaves a move to a table that is
+// won in fewer, so the search stays complete.)
 //
 // Transpositions. Searched states are remembered by a fingerprint of the canonical
 // table: columns as a multiset (a column is named by its deal slot only while it still
@@ -499,6 +502,7 @@ int Search::generate(const State& s, Move* out) const {
             place[column.cards[j]] = static_cast<uint8_t>(j);
         }
     }
+    const bool prune = options_.dominance;
     // The columns whose top card takes a given card: at most the two cards one higher of
     // the other colour, lowest column first.
     int8_t topOf[kCardCount];
@@ -506,14 +510,17 @@ int Search::generate(const State& s, Move* out) const {
     for (int c = kColumnCount - 1; c >= 0; --c) {
         if (s.column[c].size() > 0) topOf[s.column[c].top()] = static_cast<int8_t>(c);
     }
+    // When both twins are free the search takes only the first: the two tables are alike
+    // (see twin swaps above).
     auto homes = [&](int card) -> std::array<int, 2> {
         if (cardValue(card) == kKing) return {-1, -1};
         const int higher = cardIndex(cardValue(card) + 1, cardIsRed(card) ? 0 : 1);
         const int a = topOf[higher];
         const int b = topOf[cardTwin(higher)];
-        return a <= b || b < 0 ? std::array<int, 2>{a, b} : std::array<int, 2>{b, a};
+        const int first = a < 0 ? b : (b < 0 ? a : std::min(a, b));
+        const int second = a < 0 || b < 0 ? -1 : std::max(a, b);
+        return {first, prune ? -1 : second};
     };
-    const bool prune = options_.dominance;
     auto has = [](uint64_t mask, int card) { return (mask >> card & 1) != 0; };
 
     // Cards deep in a foundation count too: the cards above them may come down first.
