@@ -264,7 +264,7 @@ class Search {
 };
 
 Search::Search(const SolverOptions& options, const KlondikePosition& position)
-    : options_(options), table_(options.transpositions ? 16 : 1) {
+    : options_(options), table_(options.transpositions ? 18 : 1) {
     for (int c = 0; c < kColumnCount; ++c) {
         Column& column = initial_.column[c];
         for (int card : position.faceDown[c])
@@ -674,8 +674,13 @@ int Search::generate(const State& s, Move* out) const {
         }
     }
 
-    std::stable_sort(out, out + count,
-                     [](const Move& x, const Move& y) { return x.score > y.score; });
+    // Insertion sort: the lists are short, and equal scores keep their order.
+    for (int i = 1; i < count; ++i) {
+        const Move move = out[i];
+        int j = i;
+        for (; j > 0 && out[j - 1].score < move.score; --j) out[j] = out[j - 1];
+        out[j] = move;
+    }
     return count;
 }
 
