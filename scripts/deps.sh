@@ -4,7 +4,7 @@ set -e
 PACKAGES="build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   rapidjson-dev libcurl4-openssl-dev libpugixml-dev libpng-dev
-  libcairo2-dev libvorbis-dev libmp3lame-dev
+  libcairo2-dev libvorbis-dev libmp3lame-dev libjpeg62-turbo-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth"
 missing=""

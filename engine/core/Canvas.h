@@ -17,9 +17,12 @@ struct AffineTransform {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this, then parent: the map from this node's space to the parent's parent's space.
     AffineTransform then(const AffineTransform& parent) const {
-        return {parent.a * a + parent.c * b,   parent.b * a + parent.d * b,
-                parent.a * c + parent.c * d,   parent.b * c + parent.d * d,
-                parent.a * tx + parent.c * ty + parent.tx, parent.b * tx + parent.d * ty + parent.ty};
+        return {parent.a * a + parent.c * b,
+                parent.b * a + parent.d * b,
+                parent.a * c + parent.c * d,
+                parent.b * c + parent.d * d,
+                parent.a * tx + parent.c * ty + parent.tx,
+                parent.b * tx + parent.d * ty + parent.ty};
     }
 };
 
@@ -36,8 +39,9 @@ struct TextStyle {
 // Where nodes draw. The SDL backend implements it for the window and, on a software
 // surface, for headless screenshots, so both show the same picture. All geometry is in
 // the node's own space (design points); toWorld maps it to the 960 x 1280 design area.
+// opacity is the node's displayed opacity as a fraction, 0 (clear) to 1 (opaque).
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     // Draws the source rectangle of the texture (in points, top-left origin as in the image
     // file) stretched over the rectangle (0, 0, size) of the node.
@@ -53,7 +57,7 @@ public:
 // Text size in points. The SDL backend installs the real measure (SDL_ttf, DejaVu Sans);
 // until then a rough estimate keeps layouts working in tests that draw nothing.
 class TextMeasure {
-public:
+  public:
     using Function = std::function<Size(const std::string&, const TextStyle&)>;
     static void install(Function f);
     static Size measure(const std::string& utf8, const TextStyle& style);

@@ -1,0 +1,31 @@
+#include <filesystem>
+
+#include "app/Launch.h"
+#include "engine/backend/sdl/DesktopBackend.h"
+#include "engine/core/Director.h"
+#include "engine/log/Log.h"
+#include "screens/GameApplication.h"
+
+int runDesktop(const Options& options) {
+    auto* app = GameApplication::getInstance();
+    engine::DesktopBackend::Options desktop;
+    desktop.window.fullscreen = options.fullscreen;
+    std::string res = resourceFolder(options, "");
+    std::filesystem::path icon = std::filesystem::path(res) / "icon.png";
+    if (std::filesystem::exists(icon)) desktop.window.iconFile = icon.string();
+
+    engine::Director::getInstance()->setDesignResolutionSize(960, 1280,
+                                                             engine::ResolutionPolicy::NoBorder);
+    auto backend = engine::DesktopBackend::create(desktop);
+    if (!backend) {
+        engine::logError("main", "no window could be opened; try --headless --script FILE");
+        return 1;
+    }
+    backend->setLifecycleHandlers([app] { app->applicationDidEnterBackground(); },
+                                  [app] { app->applicationWillEnterForeground(); });
+    if (!app->applicationDidFinishLaunching()) return 1;
+    int status = backend->run();
+    backend.reset();
+    finishLaunch();
+    return status;
+}

@@ -1,0 +1,41 @@
+#include <memory>
+
+#include "app/Launch.h"
+#include "engine/backend/sdl/SdlTextMeasure.h"
+#include "engine/backend/sdl/SurfaceRenderer.h"
+#include "engine/core/Director.h"
+#include "screens/GameApplication.h"
+
+namespace {
+// One renderer for the whole run keeps its textures between screenshots.
+std::unique_ptr<engine::SurfaceRenderer> shots;
+}  // namespace
+
+HeadlessSession::HeadlessSession(const Options&) {
+    // The same text measure as the window, so layouts and screenshots match it.
+    engine::SdlTextMeasure::install();
+    auto* director = engine::Director::getInstance();
+    director->setDesignResolutionSize(960, 1280, engine::ResolutionPolicy::NoBorder);
+    director->setFrameSize(960, 1280);
+    GameApplication::getInstance()->applicationDidFinishLaunching();
+}
+
+HeadlessSession::~HeadlessSession() {
+    shots.reset();
+}
+
+ScriptDriver::Screenshot HeadlessSession::screenshotFunction() {
+    return [](const std::string& file, std::string& error) {
+        if (!shots) shots = std::make_unique<engine::SurfaceRenderer>(960, 1280);
+        if (!shots->isValid()) {
+            error = "no software renderer for screenshots";
+            return false;
+        }
+        shots->render();
+        if (!shots->savePng(file)) {
+            error = "cannot write the screenshot '" + file + "'";
+            return false;
+        }
+        return true;
+    };
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The command line of the game, the same for the window and the headless driver.
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    bool help = false;
+    bool version = false;
+    std::string script;       // --script FILE, "-" for standard input
+    std::string storeDir;     // --store DIR
+    std::string resDir = "";  // --res DIR; empty: next to the binary, then ./res
+    std::string configFile;   // --config FILE
+    std::optional<long> seed;
+    std::string start = "splash";  // splash | menu | klondike | spider
+    int suits = 1;
+    int draw = 1;
+    int scoring = 1;  // GameData::ScoringType: 0 none, 1 standard, 2 vegas
+};
+
+// Parses argv. On a bad option returns false and fills error with a line for the player.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+
+const char* usageText();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+// Drives the real game through the real input path, one command a line:
+//   wait S | tap X Y | drag X1 Y1 X2 Y2 [S] | down X Y | move X Y | up X Y | key back |
+//   click NAME | dump | screenshot FILE
+// Blank lines and lines starting with '#' are skipped. An unknown command, a bad
+// argument or a click on a widget that is not there stops the run with an error naming
+// the line.
+class ScriptDriver {
+  public:
+    using Screenshot = std::function<bool(const std::string& file, std::string& error)>;
+
+    ScriptDriver(std::ostream& out, std::ostream& err, Screenshot screenshot);
+
+    // Runs every line of the stream; returns the process exit status.
+    int run(std::istream& in);
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+  private:
+    bool execute(const std::string& line, std::string& error);
+    void advance(float seconds);
+    void frame();
+    bool tap(float x, float y);
+    bool drag(float x1, float y1, float x2, float y2, float seconds);
+    // One phase of a touch by hand ("down", "move", "up"), each followed by one frame, so a
+    // screenshot can be taken in the middle of a drag.
+    bool touch(const std::string& phase, float x, float y, std::string& error);
+    bool click(const std::string& name, std::string& error);
+
+    std::ostream& out_;
+    std::ostream& err_;
+    Screenshot screenshot_;
+    int touchId_ = 0;
+    bool fingerDown_ = false;
+};

@@ -1,0 +1,274 @@
+#include "engine/backend/sdl/DesktopBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/sdl/FramePacing.h"
+#include "engine/backend/sdl/SdlAudioBackend.h"
+#include "engine/backend/sdl/SdlTextMeasure.h"
+#include "engine/core/Director.h"
+#include "engine/core/MainThread.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Behind the scene: the letterbox bars where the table's background does not reach.
+constexpr Color3B kFelt{10, 58, 32};
+
+// A sleep longer than this is cut into pieces, so a lost wake-up costs at most this long.
+constexpr int kLongestSleepMs = 1000;
+
+}  // namespace
+
+std::unique_ptr<DesktopBackend> DesktopBackend::create(const Options& options) {
+    std::unique_ptr<DesktopBackend> backend(new DesktopBackend());
+    if (!backend->open(options)) return nullptr;
+    return backend;
+}
+
+bool DesktopBackend::open(const Options& options) {
+    createdAt_ = SDL_GetPerformanceCounter();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    // A held button must end in the window: leaving it cancels the touch.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    window_ = Window::create(options.window);
+    if (!window_) return false;
+    canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
+    if (!SdlTextMeasure::install()) logWarning("text", "DejaVu Sans not found: no text drawn");
+    if (options.audio) installAudio();
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (wakeEvent_ != static_cast<std::uint32_t>(-1)) {
+        const std::uint32_t type = wakeEvent_;
+        // Work posted from another thread (an HTTP reply) wakes a sleeping loop.
+        MainThread::setWakeHook([type] {
+            SDL_Event wake{};
+            wake.type = type;
+            SDL_PushEvent(&wake);
+        });
+    }
+    updateGeometry();
+    return true;
+}
+
+DesktopBackend::~DesktopBackend() {
+    MainThread::setWakeHook(nullptr);
+    // The mixer goes with the window; the recording backend takes over again.
+    if (dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend())) AudioEngine::setBackend(nullptr);
+    canvas_.reset();
+    window_.reset();
+}
+
+void DesktopBackend::installAudio() {
+    if (auto mixer = SdlAudioBackend::open()) {
+        AudioEngine::setBackend(std::move(mixer));
+    }
+}
+
+void DesktopBackend::setLifecycleHandlers(std::function<void()> enterBackground,
+                                          std::function<void()> enterForeground) {
+    onBackground_ = std::move(enterBackground);
+    onForeground_ = std::move(enterForeground);
+}
+
+void DesktopBackend::setFrameHook(std::function<void(unsigned long)> hook) {
+    frameHook_ = std::move(hook);
+}
+
+void DesktopBackend::requestScreenshot(const std::string& pngFile) {
+    screenshotFile_ = pngFile;
+}
+
+void DesktopBackend::setFullscreen(bool on) {
+    window_->setFullscreen(on);
+    updateGeometry();
+}
+
+void DesktopBackend::toggleFullscreen() {
+    setFullscreen(!window_->isFullscreen());
+}
+
+void DesktopBackend::updateGeometry() {
+    const Viewport viewport = currentViewport();
+    const Size frame = viewport.frameSize();
+    Director::getInstance()->setFrameSize(frame.width, frame.height);
+    input_.setGeometry(window_->windowWidth(), window_->windowHeight(), viewport);
+}
+
+// The design size as the director has it now (the game may set it after start-up).
+Viewport DesktopBackend::currentViewport() const {
+    return window_->viewport(Director::getInstance()->getDesignResolutionSize());
+}
+
+double DesktopBackend::secondsSince(std::uint64_t counter) const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int DesktopBackend::run() {
+    running_ = true;
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    bool firstFrame = true;
+    while (running_) {
+        const std::uint64_t frameStart = SDL_GetPerformanceCounter();
+        bool wanted = pollEvents() || firstFrame;
+        if (!running_) break;
+        if (loopIsPaused()) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, kLongestSleepMs) && handleEvent(event)) draw();
+            last = SDL_GetPerformanceCounter();  // the time away is not game time
+            continue;
+        }
+        if (!wanted) {
+            const double wait = FramePacing::idleWait(*Director::getInstance());
+            if (wait > 0) {
+                ++stats_.idleSleeps;
+                sleepUntilDue(wait);
+                if (!running_) break;
+                if (loopIsPaused()) continue;
+            }
+        }
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double dt =
+            static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last = now;
+        tickAndDraw(dt);
+        firstFrame = false;
+        pace(frameStart);
+    }
+    return 0;
+}
+
+bool DesktopBackend::loopIsPaused() const {
+    return background_ || !Director::getInstance()->isAnimating();
+}
+
+bool DesktopBackend::pollEvents() {
+    bool wanted = false;
+    SDL_Event event;
+    while (running_ && SDL_PollEvent(&event)) wanted = handleEvent(event) || wanted;
+    return wanted;
+}
+
+// Sleeps until the next callback is due or an event asks for a frame.
+bool DesktopBackend::sleepUntilDue(double seconds) {
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    while (running_) {
+        const double left = seconds - secondsSince(start);
+        if (left <= 0) return false;
+        // Rounded up: waking a hair early would find nothing due and spin.
+        const int ms = std::min(kLongestSleepMs, static_cast<int>(std::ceil(left * 1000)));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, ms) && handleEvent(event)) return true;
+        if (loopIsPaused()) return false;
+    }
+    return false;
+}
+
+void DesktopBackend::tickAndDraw(double dt) {
+    Director::getInstance()->tick(static_cast<float>(dt));
+    ++stats_.ticks;
+    if (!running_) return;
+    draw();
+}
+
+void DesktopBackend::draw() {
+    if (window_->isMinimized()) return;
+    if (!screenshotFile_.empty()) canvas_->invalidate();  // every pixel in the back buffer
+    canvas_->beginFrame(currentViewport(), kFelt);
+    Director::getInstance()->draw(*canvas_);
+    if (!canvas_->endFrame()) return;  // the same picture as on screen: nothing to present
+    if (!screenshotFile_.empty()) {
+        window_->saveScreenshot(screenshotFile_);
+        screenshotFile_.clear();
+    }
+    SDL_RenderPresent(window_->renderer());
+    ++stats_.framesDrawn;
+    if (stats_.firstFrameSeconds < 0) stats_.firstFrameSeconds = secondsSince(createdAt_);
+    if (frameHook_) frameHook_(stats_.framesDrawn);
+}
+
+// Without vsync (or with a faster screen) the loop holds to the director's frame rate.
+void DesktopBackend::pace(std::uint64_t frameStart) {
+    const double interval = Director::getInstance()->getAnimationInterval();
+    const double left = interval - secondsSince(frameStart);
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
+bool DesktopBackend::handleEvent(const SDL_Event& event) {
+    if (event.type == wakeEvent_) return true;
+    switch (event.type) {
+        case SDL_QUIT:
+            running_ = false;
+            return false;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            return false;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The renderer lost its textures: start with empty caches.
+            canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
+            return true;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+                toggleFullscreen();
+                return true;
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID != window_->id()) return false;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    input_.handle(event);
+                    enterBackground();
+                    return false;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    enterForeground();
+                    updateGeometry();
+                    canvas_->invalidate();
+                    return true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateGeometry();
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    canvas_->invalidate();
+                    return true;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    return input_.handle(event);
+}
+
+void DesktopBackend::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    input_.cancelAll();
+    if (onBackground_) onBackground_();
+}
+
+void DesktopBackend::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    if (onForeground_) onForeground_();
+}
+
+}  // namespace engine

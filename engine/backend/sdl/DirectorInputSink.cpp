@@ -1,0 +1,39 @@
+#include "engine/backend/sdl/DirectorInputSink.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+}  // namespace
+
+void DirectorInputSink::touchBegan(int id, Vec2 point) {
+    logDebug("input", "touch %d began at %.1f, %.1f", id, point.x, point.y);
+    dispatcher()->dispatchTouchBegan(id, point);
+}
+
+void DirectorInputSink::touchMoved(int id, Vec2 point) {
+    dispatcher()->dispatchTouchMoved(id, point);
+}
+
+void DirectorInputSink::touchEnded(int id, Vec2 point) {
+    logDebug("input", "touch %d ended at %.1f, %.1f", id, point.x, point.y);
+    dispatcher()->dispatchTouchEnded(id, point);
+}
+
+void DirectorInputSink::touchCancelled(int id, Vec2 point) {
+    logDebug("input", "touch %d cancelled at %.1f, %.1f", id, point.x, point.y);
+    dispatcher()->dispatchTouchCancelled(id, point);
+}
+
+void DirectorInputSink::keyReleased(int keyCode) {
+    logDebug("input", "key %d released", keyCode);
+    dispatcher()->dispatchKeyReleased(keyCode);
+}
+
+}  // namespace engine

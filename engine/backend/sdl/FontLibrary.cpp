@@ -1,0 +1,73 @@
+#include "engine/backend/sdl/FontLibrary.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+// SDL_ttf keeps a count of its users, so every library that sets text can hold one.
+void retainTtf() {
+    if (TTF_Init() != 0) logError("text", "SDL_ttf: %s", TTF_GetError());
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary() {
+    retainTtf();
+    regularFile_ = findFontFile("DejaVu Sans");
+    boldFile_ = findFontFile("DejaVu Sans:bold");
+    if (boldFile_.empty() || boldFile_ == regularFile_) {
+        // Bold drawn by SDL_ttf from the regular outline still reads as bold.
+        boldFile_ = regularFile_;
+        boldIsSynthetic_ = true;
+    }
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : fonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+    TTF_Quit();
+}
+
+TTF_Font* FontLibrary::font(bool bold, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 2048);
+    const auto key = std::make_pair(bold, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& file = fontFile(bold);
+    TTF_Font* opened = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    if (!opened && !reportedFailure_) {
+        reportedFailure_ = true;
+        logError("text", "no usable DejaVu Sans font (%s): text will not be drawn",
+                 file.empty() ? "fontconfig found none" : TTF_GetError());
+    }
+    if (opened && bold && boldIsSynthetic_) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+    fonts_[key] = opened;
+    return opened;
+}
+
+std::string FontLibrary::findFontFile(const std::string& pattern) {
+    if (!FcInit()) return "";
+    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!wanted) return "";
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+        file = reinterpret_cast<const char*>(path);
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(wanted);
+    return file;
+}
+
+}  // namespace engine

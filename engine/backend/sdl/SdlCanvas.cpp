@@ -1,0 +1,290 @@
+#include "engine/backend/sdl/SdlCanvas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/Letterbox.h"
+#include "engine/core/Texture.h"
+
+namespace engine {
+
+namespace {
+
+// Copies not drawn for this many frames are let go (about ten seconds of animation; an
+// idle game draws once a second, so there it is minutes).
+constexpr unsigned long kTextureIdleFrames = 600;
+constexpr std::size_t kMaxTextTextures = 256;
+
+std::uint8_t alphaOf(float opacity, std::uint8_t alpha = 255) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * alpha));
+}
+
+// Text is set for the size it has on screen; the node's vertical scale counts, in steps
+// of an eighth so a zooming button does not set its title anew every frame.
+float textScale(const AffineTransform& t) {
+    const float s = std::hypot(t.c, t.d);
+    return std::max(0.125f, std::round(s * 8) / 8);
+}
+
+// The node's x axis stays horizontal on screen and its y axis vertical: scaled, mirrored
+// or moved, not turned.
+bool isUpright(const Vec2 (&p)[4]) {
+    constexpr float kSlack = 0.01f;
+    return std::fabs(p[0].y - p[1].y) < kSlack && std::fabs(p[3].y - p[2].y) < kSlack &&
+           std::fabs(p[0].x - p[3].x) < kSlack && std::fabs(p[1].x - p[2].x) < kSlack;
+}
+
+bool sameMapping(const Viewport& a, const Viewport& b) {
+    return a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight() &&
+           a.toPixel({0, 0}) == b.toPixel({0, 0}) && a.pixelsPerPoint() == b.pixelsPerPoint();
+}
+
+// Clipping a scaled copy on SDL's software renderer moves its texels by a fraction, so
+// there a changed frame is drawn whole.
+bool clipsExactly(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    return (info.flags & SDL_RENDERER_TARGETTEXTURE) && !(info.flags & SDL_RENDERER_SOFTWARE) &&
+           SDL_strcmp(info.name, "software") != 0;
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Mode mode)
+    : renderer_(renderer),
+      mode_(mode),
+      partial_(mode == Mode::Retained && clipsExactly(renderer)),
+      uploads_(renderer),
+      texts_(renderer, fonts_) {}
+
+SdlCanvas::~SdlCanvas() {
+    if (picture_) SDL_DestroyTexture(picture_);
+}
+
+void SdlCanvas::beginFrame(const Viewport& viewport, Color3B clearColor) {
+    viewport_ = viewport;
+    clearColor_ = clearColor;
+    ++frame_;
+    current_.clear();
+    if (mode_ == Mode::Immediate) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        clear(wholeTarget());
+    }
+}
+
+bool SdlCanvas::endFrame() {
+    bool drawn = true;
+    if (mode_ == Mode::Immediate) {
+        lastDamage_ = wholeTarget();
+    } else {
+        const bool pictureKept = partial_ && ensureTarget();
+        const bool whole = wholeFrameDue_ || !sameMapping(viewport_, previousViewport_) ||
+                           (partial_ && !pictureKept);
+        lastDamage_ = whole ? wholeTarget()
+                            : DrawList::damage(previous_, current_, viewport_.pixelWidth(),
+                                               viewport_.pixelHeight());
+        if (!partial_ && !lastDamage_.empty()) lastDamage_ = wholeTarget();
+        drawn = !lastDamage_.empty();
+        if (drawn) {
+            const bool onPicture = partial_ && picture_;
+            SDL_SetRenderTarget(renderer_, onPicture ? picture_ : nullptr);
+            const SDL_Rect clip{lastDamage_.x, lastDamage_.y, lastDamage_.w, lastDamage_.h};
+            SDL_RenderSetClipRect(renderer_, &clip);
+            clear(lastDamage_);
+            for (const DrawCommand& command : current_.commands()) execute(command);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            if (onPicture) {
+                SDL_SetRenderTarget(renderer_, nullptr);
+                SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+            }
+        }
+        std::swap(previous_, current_);
+        previousViewport_ = viewport_;
+        wholeFrameDue_ = false;
+    }
+    uploads_.purge(frame_, kTextureIdleFrames);
+    texts_.purge(kMaxTextTextures);
+    return drawn;
+}
+
+PixelRect SdlCanvas::wholeTarget() const {
+    return {0, 0, viewport_.pixelWidth(), viewport_.pixelHeight()};
+}
+
+bool SdlCanvas::ensureTarget() {
+    const int w = viewport_.pixelWidth();
+    const int h = viewport_.pixelHeight();
+    if (picture_ && pictureWidth_ == w && pictureHeight_ == h) return true;
+    if (picture_) SDL_DestroyTexture(picture_);
+    picture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    pictureWidth_ = w;
+    pictureHeight_ = h;
+    if (!picture_) {
+        partial_ = false;  // no texture to keep the picture on: draw changed frames whole
+        return false;
+    }
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    return false;  // a new picture starts empty: this frame is drawn whole
+}
+
+void SdlCanvas::clear(const PixelRect& area) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
+    const SDL_Rect r{area.x, area.y, area.w, area.h};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlCanvas::drawTexture(Texture* texture, const Rect& source, const Size& size,
+                            const AffineTransform& toWorld, float opacity, Color3B tint) {
+    const std::uint8_t alpha = alphaOf(opacity);
+    if (alpha == 0 || !texture) return;
+    const TextureUploads::Copy copy = uploads_.get(texture, frame_);
+    const Size points = texture->getContentSize();
+    if (!copy.texture || points.width <= 0 || points.height <= 0) return;
+    // The source is in points with the image's top-left origin; the node's y goes up.
+    const float u0 = source.getMinX() / points.width;
+    const float u1 = source.getMaxX() / points.width;
+    const float top = source.getMinY() / points.height;
+    const float bottom = source.getMaxY() / points.height;
+    const Corner corners[4] = {{{0, 0}, u0, bottom},
+                               {{size.width, 0}, u1, bottom},
+                               {{size.width, size.height}, u1, top},
+                               {{0, size.height}, u0, top}};
+    // Blending costs a software rasteriser dearly and changes nothing on opaque pixels.
+    const bool blend = !copy.opaque || alpha < 255;
+    submit(copy.texture, texture->getId(), blend, corners, toWorld, Color4B(tint, alpha));
+}
+
+void SdlCanvas::fillRect(const Rect& rect, const AffineTransform& toWorld, Color4B color,
+                         float opacity) {
+    color.a = alphaOf(opacity, color.a);
+    if (color.a == 0) return;
+    const Corner corners[4] = {{{rect.getMinX(), rect.getMinY()}, 0, 0},
+                               {{rect.getMaxX(), rect.getMinY()}, 0, 0},
+                               {{rect.getMaxX(), rect.getMaxY()}, 0, 0},
+                               {{rect.getMinX(), rect.getMaxY()}, 0, 0}};
+    submit(nullptr, 0, color.a < 255, corners, toWorld, color);
+}
+
+void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style,
+                         const AffineTransform& toWorld, Color3B color, float opacity) {
+    const std::uint8_t alpha = alphaOf(opacity);
+    if (utf8.empty() || alpha == 0) return;
+    const float k = viewport_.pixelsPerPoint() * textScale(toWorld);
+    const int pixelSize = static_cast<int>(std::lround(style.fontSize * k));
+    if (pixelSize < 1) return;
+    const int wrap =
+        style.width > 0 ? std::max(1, static_cast<int>(std::lround(style.width * k))) : 0;
+    const TextTextures::Entry& set =
+        texts_.get({utf8, pixelSize, style.bold, wrap, style.align}, frame_);
+    if (!set.texture) return;
+    const float w = static_cast<float>(set.width) / k;
+    const float h = static_cast<float>(set.height) / k;
+    const Corner corners[4] = {{{0, 0}, 0, 1}, {{w, 0}, 1, 1}, {{w, h}, 1, 0}, {{0, h}, 0, 0}};
+    submit(set.texture, set.id, true, corners, toWorld, Color4B(color, alpha));
+}
+
+void SdlCanvas::submit(SDL_Texture* texture, std::uint64_t pixels, bool blend,
+                       const Corner (&corners)[4], const AffineTransform& toWorld, Color4B color) {
+    DrawCommand command;
+    command.texture = texture;
+    command.pixels = pixels;
+    command.blend = blend;
+    command.color = color;
+    for (int i = 0; i < 4; ++i) {
+        command.corners[i] = viewport_.toPixel(toWorld.apply(corners[i].node));
+        command.u[i] = corners[i].u;
+        command.v[i] = corners[i].v;
+    }
+    if (Letterbox::coversDesignArea(command, viewport_)) {
+        if (!texture) {
+            record(Letterbox::fillOverBars(command, viewport_));
+            return;
+        }
+        for (const DrawCommand& copy : Letterbox::backgroundInBars(command, viewport_)) {
+            record(copy);
+        }
+    }
+    record(command);
+}
+
+void SdlCanvas::record(const DrawCommand& command) {
+    if (mode_ == Mode::Immediate) {
+        execute(command);
+    } else {
+        current_.add(command);
+    }
+}
+
+void SdlCanvas::execute(const DrawCommand& command) {
+    const SDL_BlendMode mode = command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (command.texture) {
+        SDL_SetTextureBlendMode(command.texture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    if (isUpright(command.corners)) {
+        drawUpright(command);
+    } else {
+        drawTriangles(command);
+    }
+}
+
+// A plain copy: every renderer (the software one too) filters it linearly and maps texels
+// exactly, which triangles on the software renderer do not.
+void SdlCanvas::drawUpright(const DrawCommand& c) {
+    const Vec2(&p)[4] = c.corners;
+    const SDL_FRect target{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y),
+                           std::fabs(p[1].x - p[0].x), std::fabs(p[0].y - p[3].y)};
+    if (target.w <= 0 || target.h <= 0) return;
+    const Color4B& color = c.color;
+    if (!c.texture) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &target);
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &width, &height);
+    const float u0 = c.u[0];
+    const float u1 = c.u[1];
+    const float vBottom = c.v[0];
+    const float vTop = c.v[3];
+    auto texel = [](float t, int size) {
+        return static_cast<int>(std::lround(t * static_cast<float>(size)));
+    };
+    const int left = texel(std::min(u0, u1), width);
+    const int right = texel(std::max(u0, u1), width);
+    const int top = texel(std::min(vTop, vBottom), height);
+    const int bottom = texel(std::max(vTop, vBottom), height);
+    const SDL_Rect source{left, top, right - left, bottom - top};
+    if (source.w <= 0 || source.h <= 0) return;
+    const bool mirroredX = (p[1].x < p[0].x) != (u1 < u0);
+    const bool mirroredY = (p[3].y > p[0].y) != (vTop > vBottom);
+    const int flip = (mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (mirroredY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(c.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(c.texture, color.a);
+    SDL_RenderCopyExF(renderer_, c.texture, &source, &target, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+// Any other affine map (a rotation, a shear): two triangles.
+void SdlCanvas::drawTriangles(const DrawCommand& c) {
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = {c.corners[i].x, c.corners[i].y};
+        vertices[i].color = {c.color.r, c.color.g, c.color.b, c.color.a};
+        vertices[i].tex_coord = {c.u[i], c.v[i]};
+    }
+    if (c.texture) {
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+    }
+    static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, c.texture, vertices, 4, kTriangles, 6);
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/backend/sdl/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/IconPainter.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::create(const Options& options) {
+    std::unique_ptr<Window> window(new Window());
+    if (!window->open(options)) return nullptr;
+    return window;
+}
+
+void Window::initialSize(int screenWidth, int screenHeight, int& width, int& height) {
+    height = static_cast<int>(std::lround(screenHeight * 0.85));
+    width = height * 3 / 4;
+    const int widest = static_cast<int>(std::lround(screenWidth * 0.95));
+    if (width > widest) {
+        width = widest;
+        height = width * 4 / 3;
+    }
+    width = std::max(width, 240);
+    height = std::max(height, 320);
+}
+
+bool Window::open(const Options& options) {
+    design_ = options.design;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError("window", "no video: %s", SDL_GetError());
+        return false;
+    }
+    videoInitialized_ = true;
+    SDL_Rect usable{0, 0, 1280, 1024};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    int width = 0;
+    int height = 0;
+    initialSize(usable.w, usable.h, width, height);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+        logError("window", "cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 240, 320);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        logError("window", "cannot draw in the window: %s", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        logDebug("window", "renderer %s%s", info.name, vsync_ ? ", vsync" : "");
+    }
+    setIcon(options.iconFile);
+    if (options.fullscreen) setFullscreen(true);
+    SDL_ShowWindow(window_);
+    return true;
+}
+
+Window::~Window() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInitialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t Window::id() const {
+    return SDL_GetWindowID(window_);
+}
+
+// The file when one is given and readable, else the icon drawn in code.
+void Window::setIcon(const std::string& file) {
+    SDL_Surface* icon = file.empty() ? nullptr : IMG_Load(file.c_str());
+    if (!icon && !file.empty()) logInfo("window", "no icon %s: drawing our own", file.c_str());
+    if (!icon) icon = IconPainter::paint(128);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logWarning("window", "full screen: %s", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+}
+
+bool Window::isMinimized() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+int Window::windowWidth() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int Window::windowHeight() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+Viewport Window::viewport(Size design) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const bool phoneShaped = fullscreen_ && h > w;
+    return Viewport(design, w, h, phoneShaped ? Viewport::Fit::NoBorder : Viewport::Fit::ShowAll);
+}
+
+bool Window::saveScreenshot(const std::string& pngFile) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch) == 0 &&
+                 IMG_SavePNG(shot, pngFile.c_str()) == 0;
+    if (!saved) logWarning("window", "screenshot %s: %s", pngFile.c_str(), SDL_GetError());
+    SDL_FreeSurface(shot);
+    return saved;
+}
+
+}  // namespace engine

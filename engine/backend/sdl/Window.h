@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/Viewport.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+// The game's desktop window and its renderer. It opens portrait at the design area's
+// 3:4, as large as 85% of the screen height allows, resizable and high-DPI aware: the
+// renderer draws at the drawable's pixel size, not at window points.
+class Window {
+  public:
+    struct Options {
+        std::string title = "Solitaire";
+        bool fullscreen = false;
+        std::string iconFile;  // a PNG; when empty or unreadable the icon is drawn in code
+        Size design{960, 1280};
+    };
+
+    // Null when SDL has no video or no renderer could be made (logged).
+    static std::unique_ptr<Window> create(const Options& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    std::uint32_t id() const;
+    bool hasVsync() const { return vsync_; }
+
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    bool isFullscreen() const { return fullscreen_; }
+    bool isMinimized() const;
+
+    int windowWidth() const;
+    int windowHeight() const;
+    // The drawable's mapping of the design area: letterboxed in a window, filled without
+    // borders on a portrait full screen (a phone's shape).
+    Viewport viewport() const { return viewport(design_); }
+    Viewport viewport(Size design) const;
+
+    // The pixels last drawn and not yet presented, saved as PNG.
+    bool saveScreenshot(const std::string& pngFile) const;
+
+    // The window size the game opens with on a screen of this usable size, in points.
+    static void initialSize(int screenWidth, int screenHeight, int& width, int& height);
+
+  private:
+    Window() = default;
+    bool open(const Options& options);
+    void setIcon(const std::string& file);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoInitialized_ = false;
+    bool vsync_ = false;
+    bool fullscreen_ = false;
+    Size design_;
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "engine/core/EventListener.h"
+
+// The base has no behaviour of its own; the dispatcher fills in its bookkeeping.

@@ -1,0 +1,113 @@
+#include "engine/files/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+FileUtils*& instance() {
+    static FileUtils* utils = nullptr;
+    return utils;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (instance() == nullptr) instance() = new FileUtils();
+    return instance();
+}
+
+void FileUtils::destroyInstance() {
+    delete instance();
+    instance() = nullptr;
+}
+
+void FileUtils::addSearchPath(const std::string& dir) {
+    searchPaths_.push_back(dir);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& dirs) {
+    searchPaths_ = dirs;
+}
+
+bool FileUtils::escapesRoot(const std::string& relativeName) {
+    int depth = 0;
+    std::stringstream parts(relativeName);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty() || part == ".") continue;
+        depth += part == ".." ? -1 : 1;
+        if (depth < 0) return true;
+    }
+    return false;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return filename;
+    if (escapesRoot(filename)) {
+        logWarning("files", "refused a name that leaves the resource folders: %s",
+                   filename.c_str());
+        return "";
+    }
+    if (searchPaths_.empty()) return isRegularFile(filename) ? filename : "";
+    for (const auto& dir : searchPaths_) {
+        std::string candidate = join(dir, filename);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    std::string path = fullPathForFilename(filename);
+    return !path.empty() && isRegularFile(path);
+}
+
+bool FileUtils::readFile(const std::string& filename, std::string& out) const {
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::string text;
+    if (!readFile(filename, text)) return "";
+    return text;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::string bytes;
+    if (!readFile(filename, bytes)) return {};
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << data;
+    out.close();
+    return !out.fail();
+}
+
+}  // namespace engine

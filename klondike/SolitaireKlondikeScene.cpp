@@ -1,0 +1,1182 @@
+#include "klondike/SolitaireKlondikeScene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "cards/GameRandom.h"
+#include "cards/TrumpHint.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Touch.h"
+#include "engine/core/TransitionFade.h"
+#include "engine/files/FileUtils.h"
+#include "engine/log/Log.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "host/AdMob.h"
+#include "klondike/SolitaireKlondikeViewModel.h"
+#include "screens/AutoLayer.h"
+#include "screens/EndGameLayerOnline.h"
+#include "screens/HelpLayer.h"
+#include "screens/MenuLayer.h"
+#include "screens/SettingLayer.h"
+#include "screens/WinLayer.h"
+#include "settings/GameData.h"
+#include "settings/SoundGame.h"
+#include "sprites/BlankCard.h"
+#include "sprites/Trump.h"
+
+using engine::Node;
+using engine::RefPtr;
+using engine::RefVector;
+using engine::Vec2;
+
+namespace {
+
+// Every timing and place of the table in one spot, so a change of feel is one edit.
+constexpr float kDealWait = 1.5f;
+constexpr float kMatchDisplayWait = 1.8f;
+constexpr float kDealStep = 0.05f;
+constexpr float kDealFlight = 0.3f;
+constexpr float kMoveTime = 0.3f;
+constexpr float kGroupStep = 0.05f;
+constexpr float kSuitStep = 0.05f;
+constexpr float kHideWasteWait = 0.3f;
+constexpr float kBarSlideTime = 0.25f;
+constexpr float kShakeStep = 0.03f;
+constexpr float kShakeDistance = 10;
+constexpr float kClockInterval = 1.0f;
+constexpr float kWinDialogWait = 10;
+constexpr float kWinCardStep = 0.1f;
+constexpr int kWinCardFirstStep = 5;
+constexpr float kWinGatherTime = 0.5f;
+constexpr float kSceneFade = 1.5f;
+constexpr float kDragThreshold = 50;
+constexpr float kBarToggleMinY = 256;
+constexpr float kBarToggleMaxY = 640;
+constexpr float kMatchSeconds = 300;
+
+constexpr int kDragZ = 999;
+constexpr int kDialogZ = 9999;
+constexpr int kBackgroundZ = -10;
+constexpr int kLayoutZ = 10;
+constexpr int kMarkerZ = -1;
+constexpr int kParticleZ = 9999;
+constexpr float kParticleScale = 0.5f;
+
+constexpr int kColumns = 7;
+constexpr int kFirstFoundation = 7;
+constexpr int kLastFoundation = 10;
+constexpr int kWaste = 11;
+constexpr int kStock = 12;
+constexpr int kCoveredWaste = 13;
+constexpr int kPiles = 16;
+constexpr int kDeckSize = 52;
+constexpr int kAce = 1;
+constexpr int kKing = 13;
+
+constexpr float kColumnX = 180;
+constexpr float kColumnStepX = 100;
+constexpr float kColumnY = 850;
+constexpr float kFaceDownStepY = 20;
+constexpr float kFaceUpStepY = 50;
+constexpr float kTopRowY = 1010;
+constexpr Vec2 kStockPlace{780, 1010};
+constexpr float kWasteX = 650;
+constexpr float kFannedWasteX = 620;
+constexpr float kFanStepX = 30;
+constexpr Vec2 kOffTable{-200, -200};
+constexpr Vec2 kBackgroundPlace{480, 640};
+constexpr Vec2 kBarShown{480, 50};
+constexpr Vec2 kBarHidden{480, -50};
+constexpr float kOnlineClockX = 480;
+
+constexpr Vec2 kStarStart{380, 380};
+constexpr Vec2 kLoopStart{480, 770};
+
+constexpr const char* kClick = "Sounds/click.mp3";
+constexpr const char* kDealSound = "Sounds/chiabai.mp3";
+constexpr const char* kTurnSound = "Sounds/latbai.mp3";
+constexpr const char* kRecycleSound = "Sounds/latlaibai.mp3";
+constexpr const char* kFoundationSound = "Sounds/true.mp3";
+constexpr const char* kWinSound = "Sounds/win.mp3";
+
+bool isColumn(int pile) {
+    return pile >= 0 && pile < kColumns;
+}
+bool isFoundation(int pile) {
+    return pile >= kFirstFoundation && pile <= kLastFoundation;
+}
+int pileOf(const Trump* card) {
+    return card->getData()->getFieldX();
+}
+int placeOf(const Trump* card) {
+    return card->getData()->getFieldY();
+}
+
+std::string formatInt(const char* fmt, int a) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, fmt, a);
+    return buffer;
+}
+
+GameData* data() {
+    return GameData::getInstance();
+}
+
+bool gamePaused() {
+    return data()->isGamePause();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation and layout
+
+SolitaireKlondikeScene::SolitaireKlondikeScene() = default;
+SolitaireKlondikeScene::~SolitaireKlondikeScene() {
+    // Nothing reads the running game back, but a stale pointer must not outlive the screen.
+    if (data()->getTheGame() == this) data()->setTheGame(nullptr);
+}
+
+RefPtr<engine::Scene> SolitaireKlondikeScene::createScene() {
+    RefPtr<engine::Scene> scene = engine::Scene::create();
+    RefPtr<SolitaireKlondikeScene> layer = create();
+    if (scene && layer) scene->addChild(layer);
+    return scene;
+}
+
+RefPtr<SolitaireKlondikeScene> SolitaireKlondikeScene::create() {
+    RefPtr<SolitaireKlondikeScene> layer(new SolitaireKlondikeScene());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool SolitaireKlondikeScene::init() {
+    if (!Layer::init()) return false;
+    setName(kName);
+    data()->setTheGame(this);
+    data()->setGamePause(false);
+    AdMob::showBanner();
+
+    RefPtr<engine::Sprite> bg = engine::Sprite::create(data()->getBgTexture());
+    if (bg) {
+        bg->setPosition(kBackgroundPlace);
+        addChild(bg, kBackgroundZ);
+        background = bg;
+    }
+
+    RefPtr<Node> root = engine::ui::LayoutLoader::createNode("PlayScene.csb");
+    if (root) {
+        addChild(root, kLayoutZ);
+        layoutRoot = root;
+        if (Node* layoutBg = root->getChildByName("bg")) layoutBg->setVisible(false);
+    }
+
+    if (isOnline()) {
+        if (Node* time = findInLayout("Text_Time")) time->setPositionX(kOnlineClockX);
+        for (const char* name : {"icScore", "icTime", "icMoves", "Text_Score", "Text_Moves"}) {
+            if (Node* node = findInLayout(name)) node->setVisible(false);
+        }
+    } else if (Node* online = findInLayout("UIonline")) {
+        online->setVisible(false);
+    }
+    if (Node* online = findInLayout("UIonline")) {
+        panelMe = online->getChildByName("Me");
+        panelOpponent = online->getChildByName("Opponent");
+    }
+
+    initUI();
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kDealWait), engine::CallFunc::create([this] { startGame(); })}));
+    return true;
+}
+
+void SolitaireKlondikeScene::onExit() {
+    Layer::onExit();
+    if (touchListener) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+    }
+}
+
+std::string SolitaireKlondikeScene::formatClock(int minutes, int seconds) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%d:%d%d", minutes, seconds / 10, seconds % 10);
+    return buffer;
+}
+
+Node* SolitaireKlondikeScene::findInLayout(const std::string& name) const {
+    return engine::ui::seekWidgetByName(layoutRoot, name);
+}
+
+void SolitaireKlondikeScene::setLabel(const std::string& name, const std::string& text) const {
+    if (auto* label = dynamic_cast<engine::ui::Text*>(findInLayout(name))) label->setString(text);
+}
+
+void SolitaireKlondikeScene::playEffect(const std::string& file) const {
+    SoundGame::getInstance()->playEffect(file, false);
+}
+
+bool SolitaireKlondikeScene::isOnline() const {
+    return data()->getGameType() == GameData::GameType::Online;
+}
+
+void SolitaireKlondikeScene::initUI() {
+    Node* bar = findInLayout("bottom");
+    auto bind = [bar](const char* name, std::function<void(engine::Ref*)> onClick) {
+        if (auto* button =
+                dynamic_cast<engine::ui::Button*>(engine::ui::seekWidgetByName(bar, name))) {
+            button->addClickEventListener(std::move(onClick));
+        }
+    };
+    bind("Button_Show", [this](engine::Ref*) { toggleBar(); });
+    bind("Button_Hint", [this](engine::Ref* sender) { hint(sender); });
+    bind("Button_Undo", [this](engine::Ref* sender) { undoCards(sender); });
+    bind("Button_Setting", [this](engine::Ref*) {
+        data()->setGamePause(true);
+        AdMob::hideBanner();
+        playEffect(kClick);
+        dropCount = data()->getDropCount();
+        scoreType = static_cast<int>(data()->getScoringType());
+        showDialog("settinglayer", [this] { return RefPtr<Node>(SettingLayer::create(this)); });
+    });
+    bind("Button_Menu", [this](engine::Ref*) {
+        data()->setGamePause(true);
+        playEffect(kClick);
+        showDialog("menulayer", [] { return RefPtr<Node>(MenuLayer::create()); });
+    });
+    bind("Button_Help", [this](engine::Ref*) {
+        data()->setGamePause(true);
+        AdMob::hideBanner();
+        playEffect(kClick);
+        showDialog("helplayer", [] { return RefPtr<Node>(HelpLayer::create()); });
+    });
+}
+
+void SolitaireKlondikeScene::showDialog(const std::string& name,
+                                        const std::function<RefPtr<Node>()>& make) {
+    if (Node* existing = getChildByName(name)) {
+        existing->setVisible(true);
+        return;
+    }
+    if (RefPtr<Node> dialog = make()) addChild(dialog, kDialogZ, name);
+}
+
+void SolitaireKlondikeScene::toggleBar() {
+    Node* bar = findInLayout("bottom");
+    if (!bar) return;
+    barShown = !barShown;
+    auto* show =
+        dynamic_cast<engine::ui::Button*>(engine::ui::seekWidgetByName(bar, "Button_Show"));
+    if (show) show->loadTextureNormal(barShown ? "play/btnShow.png" : "play/btnHidden.png");
+    // Stopping in both directions keeps a quick second tap from racing the first slide.
+    bar->stopAllActions();
+    bar->runAction(engine::MoveTo::create(kBarSlideTime, barShown ? kBarShown : kBarHidden));
+}
+
+void SolitaireKlondikeScene::replayGame() {
+    if (data()->getGameType() == GameData::GameType::Normal) {
+        data()->setGameType(GameData::GameType::Replay);
+    }
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kSceneFade, createScene()));
+}
+
+void SolitaireKlondikeScene::newGame() {
+    data()->setGameType(GameData::GameType::Normal);
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kSceneFade, createScene()));
+}
+
+void SolitaireKlondikeScene::changeBg() {
+    if (background) background->setTexture(data()->getBgTexture());
+}
+
+void SolitaireKlondikeScene::refreshCard() {
+    if (!model) return;
+    for (Trump* card : model->getAllCards()) card->refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The deal
+
+void SolitaireKlondikeScene::startGame() {
+    RefPtr<SolitaireKlondikeViewModel> table = SolitaireKlondikeViewModel::create();
+    if (!table || !table->isDealValid()) {
+        // An unusable deal file must not leave half a table: no cards, no clock, but the bar
+        // and its buttons keep working so the player can leave.
+        engine::logError("Klondike", "no deal to play: %s",
+                         table ? table->getDealError().c_str() : "the table was not made");
+        listenForTouches();
+        return;
+    }
+    model = table;
+    playEffect(kDealSound);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
+             if (isOnline()) {
+                 setFlagMe();
+                 setFlagOpponent();
+                 setNameOpponent();
+             }
+             playEffect(kTurnSound);
+         })}));
+    dealColumns();
+    for (int i = 0; i < 4; ++i) {
+        BlankCard* marker = model->getDropBlank(i);
+        marker->setPosition(cardPosition(kFirstFoundation + i, 0));
+        addChild(marker, kMarkerZ);
+    }
+    BlankCard* stockMarker = model->getStockBlank();
+    stockMarker->setPosition(kStockPlace);
+    addChild(stockMarker, kMarkerZ);
+    if (RefPtr<engine::Sprite> recycle = engine::Sprite::create("play/icRefresh.png")) {
+        recycle->setPosition(kStockPlace);
+        addChild(recycle, 0);
+    }
+    for (Trump* card : model->getCloseStockCards()) {
+        card->setPosition(kStockPlace);
+        addChild(card, placeOf(card));
+    }
+    listenForTouches();
+    schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime");
+}
+
+void SolitaireKlondikeScene::dealColumns() {
+    int dealt = 0;
+    for (int column = 0; column < kColumns; ++column) {
+        BlankCard* marker = model->getFieldBlank(column);
+        marker->setPosition(cardPosition(column, 0));
+        addChild(marker, kMarkerZ);
+        const RefVector<Trump>& cards = model->getFieldRow(column);
+        for (std::size_t n = 0; n < cards.size(); ++n) {
+            Trump* card = cards[n];
+            card->setPosition(kStockPlace);
+            addChild(card, static_cast<int>(n));
+            std::function<void()> done;
+            if (column == kColumns - 1 && n + 1 == cards.size()) {
+                done = [this] { flipFieldCardOnStart(); };
+            }
+            Vec2 target(kColumnX + kColumnStepX * column,
+                        kColumnY - kFaceDownStepY * static_cast<float>(n));
+            card->tweenOnDeal(dealt * kDealStep, kDealFlight, target, done);
+            ++dealt;
+        }
+    }
+}
+
+void SolitaireKlondikeScene::listenForTouches() {
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
+        onTouchMoved(t, e);
+    };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
+        onTouchEnded(t, e);
+    };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+        onTouchCancelled(t, e);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener, this);
+}
+
+void SolitaireKlondikeScene::flipFieldCardOnStart() {
+    for (int column = 0; column < kColumns; ++column) {
+        Trump* top = model->getFieldRowBack(column);
+        if (!top || !top->getData()->isReverse()) continue;
+        top->getData()->setReverse(false);
+        top->flip([this] { endTween(); });
+    }
+}
+
+Vec2 SolitaireKlondikeScene::cardPosition(int pile, int place) const {
+    if (isColumn(pile)) {
+        int down = 0;
+        if (model) {
+            for (Trump* card : model->getFieldRow(pile))
+                down += card->getData()->isReverse() ? 1 : 0;
+        }
+        float x = kColumnX + kColumnStepX * pile;
+        if (place < down) return {x, kColumnY - kFaceDownStepY * place};
+        return {x, kColumnY - kFaceDownStepY * down - kFaceUpStepY * (place - down)};
+    }
+    if (isFoundation(pile)) return {kColumnX + kColumnStepX * (pile - kFirstFoundation), kTopRowY};
+    if (pile == kWaste) {
+        if (data()->getDropCount() == 1) return {kWasteX, kTopRowY};
+        return {kFannedWasteX + kFanStepX * place, kTopRowY};
+    }
+    if (pile == kStock) return kStockPlace;
+    return kOffTable;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touches
+
+bool SolitaireKlondikeScene::isDragging() const {
+    return touchId != -1 && touchActive && selectedCard;
+}
+
+Trump* SolitaireKlondikeScene::pickCard(Vec2 p) const {
+    Trump* best = nullptr;
+    for (Trump* card : model->getTouchCards()) {
+        if (card->getData()->isReverse() || !card->getBoundingBox().containsPoint(p)) continue;
+        if (!best || card->getLocalZOrder() > best->getLocalZOrder()) best = card;
+    }
+    if (best) return best;
+    Trump* waste = model->getDraggableStockRow();
+    if (waste && waste->getBoundingBox().containsPoint(p)) return waste;
+    for (Trump* card : model->getCloseStockCards()) {
+        if (card->getBoundingBox().containsPoint(p)) return card;
+    }
+    return nullptr;
+}
+
+bool SolitaireKlondikeScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+    if (touchId != -1) return false;
+    touchId = touch->getId();
+    if (isCardMove()) {
+        touchActive = false;
+        return true;
+    }
+    touchActive = false;
+    moved = false;
+    selectedCard = nullptr;
+    if (!model) return true;
+    Vec2 p = convertToNodeSpace(touch->getLocation());
+    Trump* card = pickCard(p);
+    if (!card) {
+        touchActive = model->getStockBlank()->getBoundingBox().containsPoint(p);
+        return true;
+    }
+    touchActive = true;
+    selectedCard = card;
+    startPosition = card->getPosition();
+    for (Trump* member : getDraggingGroup()) {
+        member->setLocalZOrder(pileOf(member) + placeOf(member) + kDragZ);
+    }
+    return true;
+}
+
+void SolitaireKlondikeScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    if (touch->getId() != touchId || !touchActive || !selectedCard || isCardMove()) return;
+    Vec2 delta = touch->getDelta();
+    if (!moved) {
+        if (touch->getStartLocation().distance(touch->getLocation()) <= kDragThreshold) return;
+        // The cards stayed put while the finger cleared the threshold; they catch up at once
+        // so that they stay under the finger instead of trailing it by 50 points.
+        moved = true;
+        delta = touch->getLocation() - touch->getStartLocation();
+    }
+    for (Trump* card : getDraggingGroup()) card->setPosition(card->getPosition() + delta);
+}
+
+void SolitaireKlondikeScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
+    if (touch->getId() != touchId) return;
+    touchId = -1;
+    if (!touchActive) {
+        float y = touch->getLocation().y;
+        if (y >= kBarToggleMinY && y <= kBarToggleMaxY) toggleBar();
+        return;
+    }
+    RefVector<Trump> group = getDraggingGroup();
+    if (isCardMove()) {
+        // Something else started moving cards while the finger was down (the automatic
+        // finish): the held cards go back to rest rather than stay where the finger left them.
+        settleHeldGroup(group);
+        return;
+    }
+    cardsInMotion.clear();
+    if (!moved && !selectedCard && model && model->getCloseStockCards().empty()) {
+        onSingleTapBlankStockCard();
+        touchActive = false;
+        return;
+    }
+    if (!selectedCard) return;
+    if (dropOnTarget(group)) return;
+    if (!moved) {
+        tapCard(group);
+        return;
+    }
+    if (group.empty()) {
+        touchActive = false;
+        restZOrder(selectedCard);
+        return;
+    }
+    slideBack(group);
+}
+
+void SolitaireKlondikeScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
+    if (touch->getId() != touchId) return;
+    // The system took the finger away: nothing is dropped or tapped, held cards go home.
+    touchId = -1;
+    if (!touchActive || !selectedCard) {
+        touchActive = false;
+        return;
+    }
+    settleHeldGroup(getDraggingGroup());
+    if (!selectedCard->getNumberOfRunningActions()) touchActive = false;
+}
+
+void SolitaireKlondikeScene::settleHeldGroup(const RefVector<Trump>& group) {
+    if (group.empty()) {
+        if (selectedCard) restZOrder(selectedCard);
+        return;
+    }
+    if (moved) {
+        slideBack(group);
+        return;
+    }
+    for (Trump* card : group) restZOrder(card);
+}
+
+RefVector<Trump> SolitaireKlondikeScene::getDraggingGroup() {
+    RefVector<Trump> group;
+    if (!touchActive || !selectedCard || !model) return group;
+    int pile = pileOf(selectedCard);
+    if (pile == kWaste) {
+        group.pushBack(selectedCard);
+    } else if (pile >= 0 && pile <= kLastFoundation) {
+        int place = placeOf(selectedCard);
+        for (Trump* card : model->getFieldRow(pile)) {
+            if (placeOf(card) >= place) group.pushBack(card);
+        }
+    }
+    return group;
+}
+
+bool SolitaireKlondikeScene::dropOnTarget(const RefVector<Trump>& group) {
+    if (group.empty()) return false;
+    Trump* first = group.front();
+    const engine::Rect box = selectedCard->getBoundingBox();
+    auto overlaps = [&box](const Node* target) {
+        return box.intersectsRect(target->getBoundingBox());
+    };
+
+    for (int column = 0; column < kColumns; ++column) {
+        for (Trump* card : model->getFieldRow(column)) {
+            if (group.contains(card) || !overlaps(card)) continue;
+            if (!model->isLast(column, placeOf(card))) continue;
+            if (!SolitaireKlondikeViewModel::isKlondikeSequence(card, first)) continue;
+            moveGroup(group, column);
+            return true;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!model->getDropRow(kFirstFoundation + i).empty()) continue;
+        if (!overlaps(model->getDropBlank(i)) || first->getData()->getValue() != kAce) continue;
+        moveGroupToFoundations(group);
+        return true;
+    }
+    for (Trump* card : model->getDropCards()) {
+        if (group.contains(card) || !overlaps(card) || group.size() != 1) continue;
+        if (!SolitaireKlondikeViewModel::isKlondikeDrop(card, first)) continue;
+        moveGroupToFoundations(group);
+        return true;
+    }
+    for (int column = 0; column < kColumns; ++column) {
+        if (!model->getFieldRow(column).empty()) continue;
+        if (!overlaps(model->getFieldBlank(column)) || first->getData()->getValue() != kKing) {
+            continue;
+        }
+        moveGroup(group, column);
+        return true;
+    }
+    return false;
+}
+
+void SolitaireKlondikeScene::tapCard(const RefVector<Trump>& group) {
+    int pile = pileOf(selectedCard);
+    if ((isColumn(pile) || pile == kWaste) && model->isLast(pile, placeOf(selectedCard)) &&
+        onSingleTapOpenCard(true)) {
+        return;
+    }
+    if (pile == kStock) {
+        onSingleTapClosedStockCard();
+        return;
+    }
+    if (group.empty()) return;
+    Trump* first = group.front();
+    if (first->getData()->getValue() == kKing) {
+        for (int column = 0; column < kColumns; ++column) {
+            if (!model->getFieldRow(column).empty()) continue;
+            moveGroup(group, column);
+            return;
+        }
+    }
+    for (int column = 0; column < kColumns; ++column) {
+        Trump* top = model->getFieldRowBack(column);
+        if (!top || group.contains(top)) continue;
+        if (!SolitaireKlondikeViewModel::isKlondikeSequence(top, first)) continue;
+        moveGroup(group, column);
+        return;
+    }
+    shake(group);
+}
+
+void SolitaireKlondikeScene::moveGroup(const RefVector<Trump>& group, int pile) {
+    recordMoveAtRest(group);
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        moveCardScene(group[k], pile, kGroupStep * static_cast<float>(k));
+    }
+}
+
+void SolitaireKlondikeScene::moveGroupToFoundations(const RefVector<Trump>& group) {
+    recordMoveAtRest(group);
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        Trump* card = group[k];
+        moveCardScene(card, kFirstFoundation + card->getData()->getSuit(),
+                      kGroupStep * static_cast<float>(k));
+    }
+}
+
+void SolitaireKlondikeScene::recordMoveAtRest(const RefVector<Trump>& group) {
+    // Each card snapshots its position for undo; a dragged group is wherever the finger let
+    // it go, and undo must bring it back to its pile, not there. The group is put at rest
+    // for the snapshot only; no frame is drawn before it goes back under the finger.
+    std::vector<Vec2> held;
+    for (Trump* card : group) {
+        held.push_back(card->getPosition());
+        card->setPosition(cardPosition(pileOf(card), placeOf(card)));
+    }
+    moveEvent();
+    for (std::size_t k = 0; k < group.size(); ++k) group[k]->setPosition(held[k]);
+}
+
+void SolitaireKlondikeScene::shake(const RefVector<Trump>& group) {
+    const float offsets[] = {kShakeDistance, -kShakeDistance, -kShakeDistance,
+                             kShakeDistance, kShakeDistance,  -kShakeDistance};
+    for (Trump* card : group) {
+        std::vector<RefPtr<engine::Action>> steps;
+        for (float dx : offsets) steps.push_back(engine::MoveBy::create(kShakeStep, Vec2(dx, 0)));
+        card->runAction(engine::Sequence::create(steps));
+        restZOrder(card);
+    }
+}
+
+void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group) {
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        Trump* card = group[k];
+        Vec2 target = startPosition + Vec2(0, -kFaceUpStepY * static_cast<float>(k));
+        card->runAction(engine::Sequence::create(
+            {engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
+             engine::CallFunc::create([this] { onCompleteDragTween(); }),
+             engine::CallFunc::create([this] { endTween(); })}));
+        cardsInMotion.pushBack(card);
+    }
+}
+
+void SolitaireKlondikeScene::restZOrder(Trump* card) const {
+    card->setLocalZOrder(pileOf(card) + placeOf(card));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moves
+
+bool SolitaireKlondikeScene::isCardMove() {
+    if (!model) return false;
+    for (Trump* card : model->getAllCards()) {
+        if (card->getNumberOfRunningActions() > 0) return true;
+    }
+    return false;
+}
+
+void SolitaireKlondikeScene::moveEvent() {
+    updateMoves(1);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(Trump::kMoveEvent);
+}
+
+int SolitaireKlondikeScene::foundationCardCount() const {
+    return model ? static_cast<int>(model->getDropCards().size()) : 0;
+}
+
+void SolitaireKlondikeScene::moveCardScene(Trump* card, int pile, float delay) {
+    RefPtr<Trump> keep(card);
+    card->stopAllActions();
+    hintsPending = false;
+    int from = pileOf(card);
+    model->moveCardModel(card, pile);
+    if (isFoundation(from)) setProgressMe(foundationCardCount());
+    Vec2 target = cardPosition(pile, placeOf(card));
+    if (isFoundation(pile) && from != pile) celebrateFoundation(card, target);
+    card->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay),
+         engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
+         engine::CallFunc::create([this] { onCompleteDragTween(); }),
+         engine::CallFunc::create([this] { flipFieldCard(); }),
+         engine::CallFunc::create([this] { endTween(); })}));
+    cardsInMotion.pushBack(card);
+}
+
+void SolitaireKlondikeScene::celebrateFoundation(Trump* card, Vec2 target) {
+    char file[48];
+    std::snprintf(file, sizeof file, "particle/%d_effect.plist", card->getData()->getSuit());
+    if (RefPtr<engine::ui::ParticleSystem> effect = engine::ui::ParticleSystem::create(file)) {
+        effect->setPosition(target);
+        effect->setScale(kParticleScale);
+        addChild(effect, kParticleZ);
+        particle = effect.get();
+    }
+    setProgressMe(foundationCardCount());
+    playEffect(kFoundationSound);
+}
+
+void SolitaireKlondikeScene::onCompleteDragTween() {
+    for (Trump* card : cardsInMotion) restZOrder(card);
+}
+
+void SolitaireKlondikeScene::flipFieldCard() {
+    for (int column = 0; column < kColumns; ++column) {
+        Trump* top = model->getFieldRowBack(column);
+        if (!top || !top->getData()->isReverse()) continue;
+        top->getData()->setReverse(false);
+        top->flip([this] { endTween(); });
+        playEffect(kTurnSound);
+    }
+}
+
+void SolitaireKlondikeScene::endTween() {
+    updateScore();
+    touchActive = false;
+}
+
+bool SolitaireKlondikeScene::onSingleTapOpenCard(bool move) {
+    Trump* card = selectedCard;
+    if (!card || !model) return false;
+    int suit = card->getData()->getSuit();
+    int foundation = kFirstFoundation + suit;
+    const RefVector<Trump>& row = model->getDropRow(foundation);
+    bool fits = row.empty() ? card->getData()->getValue() == kAce
+                            : SolitaireKlondikeViewModel::isKlondikeDrop(row.back(), card);
+    if (!fits) return false;
+    if (move) {
+        card->setLocalZOrder(kDragZ);
+        moveEvent();
+        moveCardScene(card, foundation, kSuitStep * static_cast<float>(suit));
+    }
+    return true;
+}
+
+void SolitaireKlondikeScene::onSingleTapClosedStockCard() {
+    moveEvent();
+    if (model->getDropCount() > 1) hideOpenStockCard();
+    playEffect(kTurnSound);
+    RefVector<Trump>& stock = model->getCloseStockCards();
+    for (int k = 0; k < model->getDropCount() && !stock.empty(); ++k) {
+        RefPtr<Trump> card(stock.back());
+        moveCardScene(card, kWaste, kGroupStep * static_cast<float>(k));
+        card->getData()->setReverse(false);
+        card->refresh();
+        card->setLocalZOrder(kDragZ + k);
+    }
+}
+
+void SolitaireKlondikeScene::hideOpenStockCard() {
+    RefVector<Trump>& waste = model->getFieldRow(kWaste);
+    while (!waste.empty()) {
+        RefPtr<Trump> card(waste.front());
+        model->moveCardModel(card, kCoveredWaste);
+        Trump* raw = card.get();
+        card->runAction(
+            engine::Sequence::create({engine::DelayTime::create(kHideWasteWait),
+                                      engine::CallFunc::create([this, raw] { hideCard(raw); })}));
+    }
+}
+
+void SolitaireKlondikeScene::hideCard(Trump* card) {
+    card->setPosition(kOffTable);
+}
+
+void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
+    playEffect(kRecycleSound);
+    moveEvent();
+    // A turn-over changes the waste without moveCardScene; hints found before it are stale.
+    hintsPending = false;
+    hideOpenStockCard();
+    RefVector<Trump>& covered = model->getFieldRow(kCoveredWaste);
+    while (!covered.empty()) {
+        RefPtr<Trump> card(covered.back());
+        model->moveCardModel(card, kStock);
+        card->stopAllActions();
+        card->setPosition(kStockPlace);
+        card->getData()->setReverse(true);
+        card->refresh();
+        restZOrder(card);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Score, time and moves
+
+void SolitaireKlondikeScene::updateTime(float dt) {
+    if (gamePaused() || won) return;
+    timePlay += dt;
+    int minutes = 0;
+    int seconds = 0;
+    if (isOnline()) {
+        int left = std::max(0, static_cast<int>(kMatchSeconds - timePlay));
+        minutes = left / 60;
+        seconds = left % 60;
+    } else {
+        int whole = static_cast<int>(timePlay);
+        minutes = whole / 60;
+        seconds = whole % 60;
+    }
+    setLabel("Text_Time", formatClock(minutes, seconds));
+    if (isOnline() && timePlay >= kMatchSeconds) {
+        youDraw();
+        return;
+    }
+    // The last card may have landed while a dialog held the score still; the win must not be
+    // lost because of that, so the clock looks once a second.
+    if (foundationCardCount() == kDeckSize) updateScore();
+}
+
+void SolitaireKlondikeScene::updateScore() {
+    if (gamePaused() || !model) return;
+    auto faceUp = [](const RefVector<Trump>& cards) {
+        int n = 0;
+        for (Trump* card : cards) n += card->getData()->isReverse() ? 0 : 1;
+        return n;
+    };
+    switch (data()->getScoringType()) {
+        case GameData::ScoringType::None:
+            if (Node* label = findInLayout("Text_Score")) label->setVisible(false);
+            if (Node* icon = findInLayout("icScore")) icon->setVisible(false);
+            break;
+        case GameData::ScoringType::Standard:
+            score = std::max(0, -35 + 5 * faceUp(model->getFieldCards()) +
+                                    10 * faceUp(model->getDropCards()) + penalty);
+            break;
+        case GameData::ScoringType::Vegas:
+            score = -52 + 5 * faceUp(model->getDropCards());
+            break;
+    }
+    checkWinGame();
+    checkAutoComplete();
+    setLabel("Text_Score", formatInt("%d", score));
+}
+
+void SolitaireKlondikeScene::updateMoves(int n) {
+    moves += n;
+    setLabel("Text_Moves", formatInt("%d", moves));
+}
+
+int SolitaireKlondikeScene::getScore() const {
+    return score;
+}
+float SolitaireKlondikeScene::getTimePlay() const {
+    return timePlay;
+}
+int SolitaireKlondikeScene::getMoves() const {
+    return moves;
+}
+int SolitaireKlondikeScene::getDropCount() const {
+    return dropCount;
+}
+int SolitaireKlondikeScene::getScoreType() const {
+    return scoreType;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hint and undo
+
+void SolitaireKlondikeScene::hint(engine::Ref* /*sender*/) {
+    // A press while a finger holds cards would select candidates under the finger's feet.
+    if (isCardMove() || isDragging() || !model) return;
+    if (!hintsPending) searchHints();
+    if (!hints.empty()) {
+        hints.front()->hint();
+        hints.erase(0);
+        touchActive = false;
+        selectedCard = nullptr;
+        if (hints.empty()) {
+            hintsPending = false;
+            return;
+        }
+    }
+    if (!hintsPending && !model->getCloseStockCards().empty()) {
+        model->getCloseStockCards().back()->runActionHint();
+    }
+    touchActive = false;
+    selectedCard = nullptr;
+}
+
+void SolitaireKlondikeScene::chargeHint(std::size_t cards) {
+    for (std::size_t i = 0; i < cards; ++i) {
+        penalty -= 2;
+        updateScore();
+    }
+}
+
+void SolitaireKlondikeScene::searchHints() {
+    hints.clear();
+    for (Trump* candidate : model->getHintCards()) {
+        if (candidate->getData()->isReverse() || candidate->getNumberOfRunningActions() > 0)
+            continue;
+        selectedCard = candidate;
+        touchActive = true;
+        RefVector<Trump> group = getDraggingGroup();
+        if (group.empty()) continue;
+        hintEmptyColumns(group);
+        hintFoundationCards(candidate, group);
+        hintOwnFoundation(candidate);
+        hintColumns(group);
+    }
+    if (!hints.empty()) hintsPending = true;
+}
+
+void SolitaireKlondikeScene::hintEmptyColumns(const RefVector<Trump>& group) {
+    if (group.front()->getData()->getValue() != kKing) return;
+    for (int column = 0; column < kColumns; ++column) {
+        if (!model->getFieldRow(column).empty()) continue;
+        RefPtr<TrumpHint> found = TrumpHint::create();
+        for (Trump* card : group) {
+            found->cards.pushBack(card);
+            found->blanks.pushBack(model->getFieldBlank(column));
+        }
+        hints.pushBack(found);
+        chargeHint(group.size());
+    }
+}
+
+void SolitaireKlondikeScene::hintFoundationCards(Trump* candidate, const RefVector<Trump>& group) {
+    for (Trump* card : model->getDropCards()) {
+        if (group.contains(card) || group.size() != 1) continue;
+        if (!candidate->getBoundingBox().intersectsRect(card->getBoundingBox())) continue;
+        if (!SolitaireKlondikeViewModel::isKlondikeDrop(card, group.front())) continue;
+        RefPtr<TrumpHint> found = TrumpHint::create();
+        found->cards.pushBack(group.front());
+        hints.pushBack(found);
+        chargeHint(1);
+    }
+}
+
+void SolitaireKlondikeScene::hintOwnFoundation(Trump* candidate) {
+    int pile = pileOf(candidate);
+    if (!(isColumn(pile) || pile == kWaste) || !model->isLast(pile, placeOf(candidate))) return;
+    if (!onSingleTapOpenCard(false)) return;
+    RefPtr<TrumpHint> found = TrumpHint::create();
+    found->cards.pushBack(candidate);
+    hints.pushBack(found);
+    chargeHint(1);
+}
+
+void SolitaireKlondikeScene::hintColumns(const RefVector<Trump>& group) {
+    for (int column = 0; column < kColumns; ++column) {
+        Trump* top = model->getFieldRowBack(column);
+        if (!top || group.contains(top)) continue;
+        if (!SolitaireKlondikeViewModel::isKlondikeSequence(top, group.front())) continue;
+        RefPtr<TrumpHint> found = TrumpHint::create();
+        for (Trump* card : group) {
+            found->cards.pushBack(card);
+            found->cards.pushBack(top);
+        }
+        hints.pushBack(found);
+        chargeHint(group.size());
+    }
+}
+
+void SolitaireKlondikeScene::undoCards(engine::Ref* /*sender*/) {
+    if (isCardMove() || isDragging() || !model) return;
+    const RefVector<Trump>& cards = model->getAllCards();
+    // Every card records every move, so the first card's history stands for all of them.
+    if (cards.empty() || cards.front()->getStates().empty()) return;
+    for (Trump* card : cards) {
+        if (card->getStates().empty()) continue;
+        int was = card->getStates().back()->getFieldX();
+        int is = pileOf(card);
+        if (was == is) continue;
+        model->getFieldRow(was).pushBack(card);
+        model->getFieldRow(is).eraseObject(card);
+    }
+    // Hints describe the position being left; they would point at moves that are gone.
+    hintsPending = false;
+    updateMoves(1);
+    penalty -= 2;
+    updateScore();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(Trump::kUndoEvent);
+    updateScore();
+    sortCards();
+}
+
+void SolitaireKlondikeScene::sortCards() {
+    if (!model) return;
+    for (int pile = 0; pile < kPiles; ++pile) {
+        RefVector<Trump>& row = model->getFieldRow(pile);
+        for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+            for (std::size_t j = i + 1; j < row.size(); ++j) {
+                if (placeOf(row[j]) < placeOf(row[i])) row.swap(i, j);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Auto-complete and win
+
+void SolitaireKlondikeScene::checkAutoComplete() {
+    if (autoPromptShown || !model) return;
+    // A won game gets its win dialog; offering to finish it would take that dialog's place.
+    if (foundationCardCount() == kDeckSize) return;
+    RefVector<Trump> field = model->getFieldCards();
+    if (field.size() + model->getDropCards().size() != static_cast<std::size_t>(kDeckSize)) return;
+    for (Trump* card : field) {
+        if (card->getData()->isReverse()) return;
+    }
+    autoPromptShown = true;
+    showDialog("winlayer", [this] { return RefPtr<Node>(AutoLayer::create(this)); });
+}
+
+void SolitaireKlondikeScene::autoCom(float /*dt*/) {
+    // The finish waits while the player holds cards, so it never steals the selection.
+    if (!model || model->getFieldCards().empty() || isDragging()) return;
+    for (int column = 0; column < kColumns; ++column) {
+        const RefVector<Trump>& row = model->getFieldRow(column);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            Trump* card = row[i];
+            if (card->getData()->isReverse() || card->getNumberOfRunningActions() > 0) continue;
+            selectedCard = card;
+            if (model->isLast(column, placeOf(card)) && onSingleTapOpenCard(true)) return;
+        }
+    }
+}
+
+void SolitaireKlondikeScene::checkWinGame() {
+    if (!model || won || foundationCardCount() != kDeckSize || gamePaused()) return;
+    won = true;
+    if (touchListener) touchListener->setEnabled(false);
+    data()->setGamePause(true);
+    float bonus = 60000.0f - 60000.0f * (timePlay / 600.0f);
+    if (bonus < 0) bonus = 0;
+    score += static_cast<int>(bonus);
+    setLabel("Text_Score", formatInt("%d", score));
+    switch (data()->getScoringType()) {
+        case GameData::ScoringType::Standard:
+            data()->setBestScoreSolitaire(score);
+            break;
+        case GameData::ScoringType::Vegas:
+            data()->setBestScoreVegas(score);
+            break;
+        case GameData::ScoringType::None:
+            break;
+    }
+    // Only the daily deal solves its day, and the mark is written now: leaving through the
+    // menu before the win dialog must not lose it (nor the best score).
+    if (data()->getGameType() == GameData::GameType::Daily) data()->setStatusDaySelect();
+    engine::UserDefault::getInstance()->flush();
+    if (isOnline()) {
+        youWin();
+        return;
+    }
+    WinEffect();
+    playEffect(kWinSound);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kWinDialogWait), engine::CallFunc::create([this] {
+             AdMob::hideBanner();
+             AdMob::showFullGame();
+             showWinDialog();
+         })}));
+}
+
+void SolitaireKlondikeScene::showWinDialog() {
+    if (Node* existing = getChildByName("winlayer")) {
+        if (dynamic_cast<WinLayer*>(existing)) {
+            existing->setVisible(true);
+            return;
+        }
+        // An unanswered auto-complete prompt still holds the name; the result replaces it.
+        existing->removeFromParent();
+    }
+    if (RefPtr<WinLayer> dialog = WinLayer::create(this)) addChild(dialog, kDialogZ, "winlayer");
+}
+
+void SolitaireKlondikeScene::WinEffect() {
+    int path = static_cast<int>(GameRandom::next() % 2);
+    Vec2 start = path == 1 ? kStarStart : kLoopStart;
+    const RefVector<Trump>& cards = model->getAllCards();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        Trump* card = cards[i];
+        card->setLocalZOrder(static_cast<int>(i));
+        float wait = static_cast<float>(kWinCardFirstStep + static_cast<int>(i)) * kWinCardStep;
+        card->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(wait), engine::MoveTo::create(kWinGatherTime, start),
+             engine::CallFunc::create([card, path] { card->runActionWin(path); })}));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Head-to-head match display
+
+void SolitaireKlondikeScene::showFlag(Node* panel, const std::string& flagName) {
+    std::string name = flagName;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string file = "flag/" + name + ".png";
+    if (!engine::FileUtils::getInstance()->isFileExist(file)) return;
+    if (auto* flag = dynamic_cast<engine::Sprite*>(engine::ui::seekWidgetByName(panel, "flag")))
+        flag->setTexture(file);
+}
+
+void SolitaireKlondikeScene::showProgress(Node* panel, int cards) {
+    if (!isOnline()) return;
+    if (auto* text =
+            dynamic_cast<engine::ui::Text*>(engine::ui::seekWidgetByName(panel, "Text_Progress"))) {
+        text->setString(formatInt("%d/52", cards));
+    }
+    if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
+            engine::ui::seekWidgetByName(panel, "LoadingBar"))) {
+        bar->setPercent(static_cast<float>(cards / 0.52));
+    }
+}
+
+void SolitaireKlondikeScene::setFlagMe() {
+    showFlag(panelMe, data()->getFlagMe());
+}
+
+void SolitaireKlondikeScene::setFlagOpponent() {
+    showFlag(panelOpponent, data()->getFlagOpponent());
+}
+
+void SolitaireKlondikeScene::setNameOpponent() {
+    if (auto* text = dynamic_cast<engine::ui::Text*>(
+            engine::ui::seekWidgetByName(panelOpponent, "Text_Name"))) {
+        text->setString(data()->getNameOpponent());
+    }
+}
+
+void SolitaireKlondikeScene::setProgressMe(int cards) {
+    showProgress(panelMe, cards);
+}
+
+void SolitaireKlondikeScene::setProgressOpponent(int cards) {
+    showProgress(panelOpponent, cards);
+}
+
+void SolitaireKlondikeScene::showMatchResult(EndGameLayerOnline::EndType type) {
+    data()->setGamePause(true);
+    if (RefPtr<EndGameLayerOnline> dialog = EndGameLayerOnline::create(this, type)) {
+        addChild(dialog, kDialogZ);
+    }
+}
+
+void SolitaireKlondikeScene::youWin() {
+    showMatchResult(EndGameLayerOnline::EndType::Win);
+}
+void SolitaireKlondikeScene::youLose() {
+    showMatchResult(EndGameLayerOnline::EndType::Lose);
+}
+void SolitaireKlondikeScene::youDraw() {
+    showMatchResult(EndGameLayerOnline::EndType::Draw);
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "cards/TrumpHint.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Layer.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/RefVector.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "klondike/SolitaireKlondikeViewModel.h"
+#include "screens/EndGameLayerOnline.h"
+#include "sprites/Trump.h"
+
+namespace engine {
+class Event;
+class Touch;
+}  // namespace engine
+
+// The Klondike play screen: the table, the button bar and the score line. It deals, follows
+// one finger at a time, animates every move, keeps the clock, the moves and the score, finds
+// hints, undoes through the cards' own histories and celebrates the win.
+//
+// The Spider screen derives from this class. Every game operation is virtual and the code
+// here calls them only through their virtual slots, so that Spider's overrides take effect
+// in the shared paths; the order of the declarations below is the slot order and must not
+// change.
+//
+// Read access for tools (the driver's dump, tests), all const and side-effect free:
+//   getModel()      the table, null until the deal starts (1.5 s after the screen is built)
+//                   and for good when the deal could not be had; getModel()->getFieldRow(p)
+//                   for p = 0..15 lists a pile bottom card first, each Trump's getData() has
+//                   suit, value, face-down flag, pile and place, getPosition() its place on
+//                   the table
+//   getScore(), getMoves(), getTimePlay()   the three counters as the screen keeps them
+//   getLayoutRoot(), isBarShown(), isAutoPromptShown(), getPenalty(), getTouchId(),
+//   hasPendingHints(), getHintCount()       the screen's own state, for tests
+class SolitaireKlondikeScene : public engine::Layer {
+  public:
+    static constexpr const char* kName = "Klondike";
+
+    static engine::RefPtr<engine::Scene> createScene();
+    static engine::RefPtr<SolitaireKlondikeScene> create();
+
+    bool init() override;
+    void onExit() override;
+
+    virtual void moveEvent();
+    virtual void hint(engine::Ref* sender);
+    virtual void autoCom(float dt);
+    virtual void undoCards(engine::Ref* sender);
+    virtual void sortCards();
+    virtual void updateTime(float dt);
+    virtual void updateScore();
+    virtual void initUI();
+    virtual void replayGame();
+    virtual void newGame();
+    virtual void checkWinGame();
+    virtual void checkAutoComplete();
+    virtual void refreshCard();
+    virtual void changeBg();
+    virtual bool isCardMove();
+    virtual void WinEffect();
+    virtual void startGame();
+    virtual void setFlagMe();
+    virtual void setFlagOpponent();
+    virtual void setNameOpponent();
+    virtual void setProgressMe(int cards);
+    virtual void setProgressOpponent(int cards);
+    virtual void youWin();
+    virtual void youLose();
+    virtual void youDraw();
+    virtual void moveCardScene(Trump* card, int pile, float delay);
+    virtual void hideOpenStockCard();
+    virtual void hideCard(Trump* card);
+    virtual bool onSingleTapOpenCard(bool move);
+    virtual void onSingleTapClosedStockCard();
+    virtual void onSingleTapBlankStockCard();
+    virtual void onCompleteDragTween();
+    virtual void flipFieldCardOnStart();
+    virtual void flipFieldCard();
+    virtual void endTween();
+    virtual int getScore() const;
+    virtual float getTimePlay() const;
+    virtual int getMoves() const;
+    virtual int getDropCount() const;
+    virtual int getScoreType() const;
+
+    // The touch listener's entry points (the engine's layer has no slots for them).
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // A cancelled touch must not stay followed, or every later touch would be refused.
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+
+    engine::RefVector<Trump> getDraggingGroup();
+    void updateMoves(int n);
+
+    // The clock as the screen and the win dialog show it: minutes unpadded, then two digits.
+    static std::string formatClock(int minutes, int seconds);
+
+    // Where a card at `place` of `pile` rests on the table, given the face-down cards of a
+    // column as they lie now. Deal, moves and undo all use these places.
+    engine::Vec2 cardPosition(int pile, int place) const;
+
+    // Read access (driver dump, tests).
+    SolitaireKlondikeViewModel* getModel() const { return model.get(); }
+    engine::Node* getLayoutRoot() const { return layoutRoot; }
+    bool isBarShown() const { return barShown; }
+    bool isAutoPromptShown() const { return autoPromptShown; }
+    int getPenalty() const { return penalty; }
+    int getTouchId() const { return touchId; }
+    bool hasPendingHints() const { return hintsPending; }
+    std::size_t getHintCount() const { return hints.size(); }
+
+  protected:
+    SolitaireKlondikeScene();
+    ~SolitaireKlondikeScene() override;
+
+    engine::Node* findInLayout(const std::string& name) const;
+    void setLabel(const std::string& name, const std::string& text) const;
+    void playEffect(const std::string& file) const;
+    bool isOnline() const;
+    void toggleBar();
+    // Shows the named dialog if the screen has it, else makes one with `make` (which may
+    // give none while that dialog is not built yet) and adds it at the dialogs' z-order.
+    void showDialog(const std::string& name,
+                    const std::function<engine::RefPtr<engine::Node>()>& make);
+    void dealColumns();
+    void listenForTouches();
+    // A finger holds cards (picked up, not yet released).
+    bool isDragging() const;
+    Trump* pickCard(engine::Vec2 p) const;
+    void settleHeldGroup(const engine::RefVector<Trump>& group);
+    bool dropOnTarget(const engine::RefVector<Trump>& group);
+    void tapCard(const engine::RefVector<Trump>& group);
+    void recordMoveAtRest(const engine::RefVector<Trump>& group);
+    void moveGroup(const engine::RefVector<Trump>& group, int pile);
+    void moveGroupToFoundations(const engine::RefVector<Trump>& group);
+    void shake(const engine::RefVector<Trump>& group);
+    void slideBack(const engine::RefVector<Trump>& group);
+    void restZOrder(Trump* card) const;
+    int foundationCardCount() const;
+    void celebrateFoundation(Trump* card, engine::Vec2 target);
+    void searchHints();
+    void chargeHint(std::size_t cards);
+    void hintEmptyColumns(const engine::RefVector<Trump>& group);
+    void hintFoundationCards(Trump* candidate, const engine::RefVector<Trump>& group);
+    void hintOwnFoundation(Trump* candidate);
+    void hintColumns(const engine::RefVector<Trump>& group);
+    void showWinDialog();
+    void showFlag(engine::Node* panel, const std::string& flagName);
+    void showProgress(engine::Node* panel, int cards);
+    void showMatchResult(EndGameLayerOnline::EndType type);
+
+    int touchId = -1;
+    engine::RefPtr<engine::Node> particle;
+    engine::RefVector<TrumpHint> hints;
+    int penalty = 0;
+    int score = 0;
+    float timePlay = 0;
+    int moves = 0;
+    int dropCount = 0;
+    int scoreType = 0;
+    bool barShown = true;
+    bool autoPromptShown = false;
+    bool hintsPending = false;
+    engine::Sprite* background = nullptr;
+    bool touchActive = true;
+    engine::RefPtr<Trump> selectedCard;
+    engine::Vec2 startPosition;
+    bool moved = false;
+    engine::RefVector<Trump> cardsInMotion;
+    engine::Node* layoutRoot = nullptr;
+    engine::Node* panelMe = nullptr;
+    engine::Node* panelOpponent = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+    engine::RefPtr<SolitaireKlondikeViewModel> model;
+    // Set once the win is taken. The pause flag alone does not hold a won game still: any
+    // dialog's back key clears it, and the clock would run on and the win be taken twice.
+    bool won = false;
+};

@@ -1,0 +1,56 @@
+#include "screens/GameApplication.h"
+
+#include "daily/TimeHttp.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/log/Log.h"
+#include "screens/SplashScreen.h"
+
+using engine::Director;
+
+namespace {
+GameApplication* instance = nullptr;
+}
+
+GameApplication* GameApplication::nativeEntry() {
+    engine::logDebug("main", "native entry: creating the application");
+    if (!instance) instance = new GameApplication();
+    return instance;
+}
+
+GameApplication* GameApplication::getInstance() {
+    return instance ? instance : nativeEntry();
+}
+
+void GameApplication::setFirstScene(std::function<engine::RefPtr<engine::Scene>()> make) {
+    firstScene_ = std::move(make);
+}
+
+void GameApplication::setResourceFolder(std::string folder) {
+    resourceFolder_ = std::move(folder);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    // The backend has made the view (window or headless surface) before launch.
+    auto* director = Director::getInstance();
+    director->setDesignResolutionSize(960, 1280, engine::ResolutionPolicy::NoBorder);
+    director->setAnimationInterval(1.0f / 60.0f);
+    timeHttp_ = TimeHttp::create();
+    engine::FileUtils::getInstance()->addSearchPath(resourceFolder_);
+    engine::RefPtr<engine::Scene> scene = firstScene_ ? firstScene_() : SplashScreen::createScene();
+    director->runWithScene(scene);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    engine::AudioEngine::pauseAllEffects();
+    engine::AudioEngine::pauseBackgroundMusic();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    engine::AudioEngine::resumeAllEffects();
+    engine::AudioEngine::resumeBackgroundMusic();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Sprite.h"
+
+// The hint glow shared by cards and pile markers: a hidden child behind its owner that a
+// hint shows for half a second.
+class Highlight {
+  public:
+    static constexpr const char* kImage = "play/hintHilight.png";
+    static constexpr int kZOrder = -100;
+    static constexpr float kShowTime = 0.5f;
+
+    // Adds the hidden glow to `owner` at `centre` and returns it.
+    static engine::Sprite* attach(engine::Node* owner, engine::Vec2 centre);
+    // Shows it and hides it again after kShowTime. A second flash within that time starts a
+    // second hide; whichever wait ends first hides it.
+    static void flash(engine::Sprite* glow);
+};

@@ -1,0 +1,116 @@
+#include "screens/GameApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/backend/headless/HeadlessRunner.h"
+#include "engine/core/Director.h"
+#include "engine/core/Sprite.h"
+#include "engine/files/FileUtils.h"
+#include "engine/jni/HostMethods.h"
+#include "engine/storage/UserDefault.h"
+#include "settings/GameData.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+using engine::AudioEngine;
+using engine::Director;
+using engine::HeadlessAudioBackend;
+using MusicState = HeadlessAudioBackend::MusicState;
+
+namespace {
+
+class GameApplicationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::UserDefault::setStoreDirectory(store.path());
+        Director::getInstance()->reset();
+        AudioEngine::reset();
+        engine::HostMethods::takeRecordedCalls();
+        engine::FileUtils::getInstance()->setSearchPaths({});
+        app = GameApplication::getInstance();
+        app->setResourceFolder(std::string(SOLITAIRE_SOURCE_DIR) + "/res");
+        app->setFirstScene({});
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
+    }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        engine::UserDefault::destroyInstance();
+        GameData::destroyInstance();
+    }
+    HeadlessAudioBackend& audio() {
+        return *static_cast<HeadlessAudioBackend*>(AudioEngine::getBackend());
+    }
+    // The launch must not wait on the network; with no service set, the date is the device's.
+    testing_support::ScopedEnv noService{"SOLITAIRE_TIME_URL", ""};
+    testing_support::TempDir store;
+    GameApplication* app = nullptr;
+    engine::HeadlessRunner runner;
+};
+
+TEST_F(GameApplicationTest, LaunchSetsTheViewAndRunsTheSplash) {
+    auto* director = Director::getInstance();
+    EXPECT_FLOAT_EQ(director->getWinSize().width, 960);
+    EXPECT_FLOAT_EQ(director->getWinSize().height, 1280);
+    EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 60.0f);
+    runner.frames(1);
+    ASSERT_TRUE(director->getRunningScene());
+    EXPECT_EQ(director->getRunningScene()->getChildren().at(0)->getName(), "SplashScreen");
+    EXPECT_NE(engine::FileUtils::getInstance()->fullPathForFilename("unspecified.png"), "");
+    // Without a time service the date still arrives, from the device clock.
+    EXPECT_NE(GameData::getInstance()->getYear(), 0);
+}
+
+TEST_F(GameApplicationTest, SplashPictureFadesInOverASecond) {
+    runner.frames(1);
+    auto* splash = Director::getInstance()->getRunningScene()->getChildren().at(0);
+    auto* picture = dynamic_cast<engine::Sprite*>(splash->getChildren().at(0));
+    ASSERT_TRUE(picture);
+    EXPECT_FLOAT_EQ(picture->getScale(), 960.0f / 720.0f);
+    EXPECT_LT(picture->getOpacity(), 20);
+    runner.advance(1.0);
+    EXPECT_EQ(picture->getOpacity(), 255);
+}
+
+TEST_F(GameApplicationTest, SplashHandsOverAfterSevenSecondsThroughAFade) {
+    runner.advance(6.95);
+    EXPECT_TRUE(engine::HostMethods::takeRecordedCalls().empty());
+    runner.advance(0.1);
+    auto calls = engine::HostMethods::takeRecordedCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showFULL"), 1);
+    EXPECT_TRUE(Director::getInstance()->getRunningScene()->isTransition());
+    runner.advance(1.5);
+    auto* scene = Director::getInstance()->getRunningScene();
+    ASSERT_FALSE(scene->isTransition());
+    EXPECT_EQ(scene->getChildren().at(0)->getName(), "MainMenuScene");
+}
+
+TEST_F(GameApplicationTest, BackgroundStopsTheLoopAndPausesSoundForegroundResumesIt) {
+    AudioEngine::playBackgroundMusic("music.ogg", true);
+    AudioEngine::playEffect("Sounds/click.mp3");
+    app->applicationDidEnterBackground();
+    EXPECT_FALSE(Director::getInstance()->isAnimating());
+    EXPECT_EQ(audio().getMusicState(), MusicState::Paused);
+    EXPECT_TRUE(audio().areEffectsPaused());
+    double before = Director::getInstance()->getTime();
+    runner.advance(1.0);
+    EXPECT_EQ(Director::getInstance()->getTime(), before) << "a stopped loop keeps no time";
+
+    app->applicationWillEnterForeground();
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+    EXPECT_EQ(audio().getMusicState(), MusicState::Playing);
+    EXPECT_FALSE(audio().areEffectsPaused());
+}
+
+TEST_F(GameApplicationTest, StoppedMusicStaysStoppedAcrossBackgroundAndForeground) {
+    AudioEngine::playBackgroundMusic("music.ogg", true);
+    AudioEngine::stopBackgroundMusic();
+    app->applicationDidEnterBackground();
+    app->applicationWillEnterForeground();
+    EXPECT_EQ(audio().getMusicState(), MusicState::Stopped);
+}
+
+}  // namespace

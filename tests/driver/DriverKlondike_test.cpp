@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <string>
+
+#include "DriverProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Dealt {
+    int status = -1;
+    std::string err;
+    std::string piles;  // the piles array as JSON text
+    rapidjson::Document doc;
+};
+
+Dealt deal(const std::string& store, const std::string& seed, const std::string& more = "") {
+    DriverRun run =
+        runGame({"--headless", "--script", "-", "--store", store, "--res",
+                 std::string(SOLITAIRE_SOURCE_DIR) + "/res", "--start", "klondike", "--seed", seed},
+                "wait 4\n" + more + "dump\n");
+    Dealt d;
+    d.status = run.status;
+    d.err = run.err;
+    if (run.lines().empty()) return d;
+    d.doc.Parse(run.lines().back().c_str());
+    if (!d.doc.HasParseError() && d.doc.HasMember("piles")) {
+        auto start = run.lines().back().find("\"piles\"");
+        auto end = run.lines().back().find("],\"score\"");
+        d.piles = run.lines().back().substr(start, end - start);
+    }
+    return d;
+}
+
+TEST(DriverKlondike, ASeededDealIsDealtOnScreenAndRepeats) {
+    testing_support::TempDir store;
+    Dealt first = deal(store.path(), "7");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_TRUE(first.doc.HasMember("piles"));
+    const auto& piles = first.doc["piles"];
+    EXPECT_STREQ(first.doc["scene"].GetString(), "Klondike");
+    for (int column = 0; column < 7; ++column) {
+        const auto& pile = piles[column];
+        ASSERT_EQ(pile.Size(), static_cast<unsigned>(column + 1));
+        for (int place = 0; place <= column; ++place) {
+            const auto& card = pile[place];
+            EXPECT_EQ(card["down"].GetBool(), place < column) << column << "/" << place;
+            EXPECT_DOUBLE_EQ(card["x"].GetDouble(), 180 + 100 * column);
+            EXPECT_DOUBLE_EQ(card["y"].GetDouble(), 850 - 20 * place);
+        }
+    }
+    EXPECT_EQ(piles[12].Size(), 24u);
+    for (const auto& card : piles[12].GetArray()) {
+        EXPECT_TRUE(card["down"].GetBool());
+        EXPECT_DOUBLE_EQ(card["x"].GetDouble(), 780);
+        EXPECT_DOUBLE_EQ(card["y"].GetDouble(), 1010);
+    }
+    EXPECT_EQ(first.doc["score"].GetInt(), 0);
+    EXPECT_EQ(first.doc["moves"].GetInt(), 0);
+
+    Dealt again = deal(store.path(), "7");
+    EXPECT_EQ(again.piles, first.piles);
+    Dealt other = deal(store.path(), "8");
+    EXPECT_NE(other.piles, first.piles);
+}
+
+TEST(DriverKlondike, TappingTheStockDrawsOneCard) {
+    testing_support::TempDir store;
+    Dealt d = deal(store.path(), "7", "tap 780 1010\nwait 0.5\n");
+    ASSERT_EQ(d.status, 0) << d.err;
+    const auto& piles = d.doc["piles"];
+    EXPECT_EQ(piles[12].Size(), 23u);
+    ASSERT_EQ(piles[11].Size(), 1u);
+    EXPECT_FALSE(piles[11][0]["down"].GetBool());
+    EXPECT_DOUBLE_EQ(piles[11][0]["x"].GetDouble(), 650);
+    EXPECT_EQ(d.doc["moves"].GetInt(), 1);
+}
+
+}  // namespace

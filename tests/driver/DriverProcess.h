@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the game program with arguments, feeding `input` on standard input; collects what
+// it prints. Standard error goes to a file so a failing test can show it.
+struct DriverRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines() const;
+};
+
+DriverRun runGame(const std::vector<std::string>& args, const std::string& input);

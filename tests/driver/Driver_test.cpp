@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "DriverProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+rapidjson::Document parse(const std::string& line) {
+    rapidjson::Document doc;
+    doc.Parse(line.c_str());
+    EXPECT_FALSE(doc.HasParseError()) << line;
+    return doc;
+}
+
+std::vector<std::string> strings(const rapidjson::Value& array) {
+    std::vector<std::string> out;
+    for (const auto& v : array.GetArray()) out.push_back(v.GetString());
+    return out;
+}
+
+class DriverTest : public ::testing::Test {
+  protected:
+    testing_support::TempDir store;
+    std::vector<std::string> args(std::vector<std::string> extra = {}) {
+        std::vector<std::string> a = {"--headless",
+                                      "--script",
+                                      "-",
+                                      "--store",
+                                      store.path(),
+                                      "--res",
+                                      std::string(SOLITAIRE_SOURCE_DIR) + "/res"};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+};
+
+TEST_F(DriverTest, SplashAsksForTheStartAdvertOnceThenFadesToTheMenu) {
+    DriverRun run =
+        runGame(args(), "wait 1\ndump\nwait 6.05\ndump\nwait 0.75\ndump\nwait 0.8\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = run.lines();
+    ASSERT_EQ(lines.size(), 4u) << run.out << run.err;
+
+    auto atOne = parse(lines[0]);
+    EXPECT_STREQ(atOne["scene"].GetString(), "SplashScreen");
+    EXPECT_NEAR(atOne["t"].GetDouble(), 1.0, 1e-3);
+    EXPECT_TRUE(strings(atOne["host"]).empty());
+
+    auto atSeven = parse(lines[1]);
+    auto host = strings(atSeven["host"]);
+    EXPECT_EQ(std::count(host.begin(), host.end(), "showFULL"), 1) << atSeven["host"].Size();
+    EXPECT_STREQ(atSeven["scene"].GetString(), "transition");
+
+    EXPECT_STREQ(parse(lines[2])["scene"].GetString(), "transition");
+    auto after = parse(lines[3]);
+    EXPECT_STREQ(after["scene"].GetString(), "MainMenuScene");
+}
+
+TEST_F(DriverTest, DumpCarriesTheSettingsKeys) {
+    DriverRun run = runGame(args({"--draw", "3", "--scoring", "vegas", "--suits", "2"}), "dump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto doc = parse(run.lines().at(0));
+    for (const char* key : {"t", "scene", "paused", "gameType", "dropCount", "scoringType", "suits",
+                            "dialogs", "labels", "sounds", "host", "best"})
+        EXPECT_TRUE(doc.HasMember(key)) << key;
+    EXPECT_EQ(doc["dropCount"].GetInt(), 3);
+    EXPECT_EQ(doc["scoringType"].GetInt(), 2);
+    EXPECT_EQ(doc["suits"].GetInt(), 2);
+    EXPECT_EQ(doc["gameType"].GetInt(), 0);
+    EXPECT_FALSE(doc["paused"].GetBool());
+}
+
+struct BadScript {
+    const char* script;
+    const char* message;
+};
+
+class DriverErrors : public DriverTest, public ::testing::WithParamInterface<BadScript> {};
+
+TEST_P(DriverErrors, StopWithTheLineNumberAndAFailingStatus) {
+    DriverRun run = runGame(args(), GetParam().script);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, DriverErrors,
+                         ::testing::Values(BadScript{"wait 1\njump 3\n", "script line 2"},
+                                           BadScript{"click Button_Nowhere\n", "script line 1"},
+                                           BadScript{"wait soon\n", "script line 1"},
+                                           BadScript{"tap 10\n", "script line 1"},
+                                           BadScript{"key home\n", "script line 1"}));
+
+TEST_F(DriverTest, CommentsAndBlankLinesAreSkipped) {
+    DriverRun run = runGame(args(), "# a note\n\n   \nwait 0.5\r\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(parse(run.lines().at(0))["t"].GetDouble(), 0.5, 1e-3);
+}
+
+TEST_F(DriverTest, BadOptionsAreRefusedWithUsage) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--draw", "2"},
+                                         {"--scoring", "golf"},
+                                         {"--start", "poker"},
+                                         {"--seed", "x"},
+                                         {"--frobnicate"}}) {
+        DriverRun run = runGame(args(bad), "dump\n");
+        EXPECT_EQ(run.status, 2) << bad[0];
+        EXPECT_NE(run.err.find("Usage"), std::string::npos);
+    }
+}
+
+TEST_F(DriverTest, ScreenshotWritesAPng) {
+    std::string file = store.path() + "/shot.png";
+    DriverRun run = runGame(args(), "wait 1.5\nscreenshot " + file + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+}
+
+}  // namespace
+
+TEST_F(DriverTest, ATouchByHandHoldsACardInTheMiddleOfADrag) {
+    // Column 6's top card of a seeded deal, held 100 points below its place.
+    DriverRun run = runGame(args({"--start", "klondike", "--seed", "7"}),
+                            "wait 4\ndown 780 730\nmove 780 700\nmove 780 630\ndump\nup 780 630\n"
+                            "wait 1\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = run.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    auto held = parse(lines[0]);
+    const auto& column = held["piles"][6];
+    EXPECT_DOUBLE_EQ(column[6]["y"].GetDouble(), 730 - 100);
+    auto after = parse(lines[1]);
+    EXPECT_DOUBLE_EQ(after["piles"][6][6]["y"].GetDouble(), 730) << "no target: it slides home";
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, DriverErrors,
+                         ::testing::Values(BadScript{"up 10 10\n", "script line 1"},
+                                           BadScript{"down 10 10\ndown 10 10\n", "script line 2"},
+                                           BadScript{"down 10 10\ntap 5 5\n", "script line 2"},
+                                           BadScript{"move 1\n", "script line 1"}));

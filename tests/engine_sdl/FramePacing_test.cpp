@@ -1,0 +1,92 @@
+#include "engine/backend/sdl/FramePacing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Core.h"
+
+using namespace engine;
+
+namespace {
+
+// A running scene with one plain node on it; each case adds what may keep frames coming.
+class FramePacingTest : public ::testing::Test {
+  public:
+    void SetUp() override {
+        director->reset();
+        scene = Scene::create();
+        node = Node::create();
+        scene->addChild(node);
+        director->runWithScene(scene);
+    }
+    void TearDown() override { director->reset(); }
+    double wait() const { return FramePacing::idleWait(*director); }
+
+    Director* director = Director::getInstance();
+    RefPtr<Scene> scene;
+    RefPtr<Node> node;
+};
+
+}  // namespace
+
+TEST_F(FramePacingTest, NothingScheduledSleepsUntilAnEvent) {
+    EXPECT_TRUE(std::isinf(wait()));
+}
+
+TEST_F(FramePacingTest, SleepsUntilTheNextCallbackIsDue) {
+    node->schedule([](float) {}, 1.0f, "clock");
+    node->scheduleOnce([](float) {}, 7.0f, "splash");
+    EXPECT_NEAR(wait(), 1.0, 1e-6);
+    director->tick(0.4f);
+    EXPECT_NEAR(wait(), 0.6, 1e-5);
+    director->tick(0.6f);  // the clock fired; its next second starts
+    EXPECT_NEAR(wait(), 1.0, 1e-5);
+    node->unschedule("clock");
+    EXPECT_NEAR(wait(), 6.0, 1e-5);
+}
+
+TEST_F(FramePacingTest, MovingThingsNeedEveryFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(FramePacingTest&)> arrange;
+    };
+    const Case cases[] = {
+        {"a running action",
+         [](FramePacingTest& t) {
+             t.node->runAction(MoveBy::create(1, {10, 0}));
+         }},
+        {"a per-frame update", [](FramePacingTest& t) { t.node->scheduleUpdate(); }},
+        {"a timer more often than the frame rate",
+         [](FramePacingTest& t) { t.node->schedule([](float) {}, 0.001f, "fast"); }},
+        {"a scene change waiting for the frame's end",
+         [](FramePacingTest& t) { t.director->replaceScene(Scene::create()); }},
+        {"a fade between scenes",
+         [](FramePacingTest& t) {
+             t.director->replaceScene(TransitionFade::create(1.5f, Scene::create()));
+             t.director->tick(0.1f);
+             ASSERT_TRUE(t.director->getRunningScene()->isTransition());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.arrange(*this);
+        EXPECT_EQ(wait(), 0);
+    }
+}
+
+TEST_F(FramePacingTest, WhatWaitsOffStageDoesNotKeepTheLoopAwake) {
+    // A node that is not on the running scene: its actions and schedules stand still.
+    RefPtr<Node> offStage = Node::create();
+    offStage->runAction(MoveBy::create(1, {10, 0}));
+    offStage->scheduleUpdate();
+    offStage->schedule([](float) {}, 0.5f, "waiting");
+    EXPECT_TRUE(std::isinf(wait()));
+    // A finished action no longer counts either.
+    node->runAction(MoveBy::create(0.5f, {10, 0}));
+    EXPECT_EQ(wait(), 0);
+    director->tick(0.6f);
+    EXPECT_TRUE(std::isinf(wait()));
+}

@@ -1,0 +1,156 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "CanvasPixels.h"
+#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/backend/sdl/SdlTextMeasure.h"
+#include "engine/backend/sdl/Window.h"
+#include "engine/core/Core.h"
+
+using namespace engine;
+using namespace canvas_pixels;
+
+namespace {
+
+class Label : public Node {
+  public:
+    static RefPtr<Label> create(const std::string& text) {
+        RefPtr<Label> label(new Label());
+        label->text = text;
+        return label;
+    }
+    void draw(Canvas& canvas, const AffineTransform& toWorld, float opacity) override {
+        TextStyle style;
+        style.fontSize = 40;
+        canvas.drawText(text, style, toWorld, getColor(), opacity);
+    }
+    std::string text;
+};
+
+// A table at rest: a background, a few cards, a clock.
+struct Table {
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<Sprite> cards[3];
+    RefPtr<Label> clock = Label::create("Time 00:00");
+
+    Table() {
+        RefPtr<Sprite> background = Sprite::createWithTexture(solid(64, 64, {20, 100, 50}));
+        background->setPosition(480, 640);
+        background->setScale(40);
+        scene->addChild(background, -10);
+        for (int i = 0; i < 3; ++i) {
+            cards[i] =
+                Sprite::createWithTexture(bands(200, 280, true, {{250, 250, 250}, {200, 0, 0}}));
+            cards[i]->setPosition(200 + 250.0f * static_cast<float>(i), 700);
+            scene->addChild(cards[i], i);
+        }
+        clock->setPosition(600, 1200);
+        scene->addChild(clock, 10);
+        Director::getInstance()->runWithScene(scene);
+    }
+    void change() {
+        cards[0]->setPosition(230, 650);
+        cards[1]->setOpacity(100);
+        clock->text = "Time 00:01";
+    }
+};
+
+class RetainedCanvasTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        director->reset();
+        director->setDesignResolutionSize(960, 1280, ResolutionPolicy::NoBorder);
+        SdlTextMeasure::install();
+    }
+    void TearDown() override { director->reset(); }
+    bool frame(SdlCanvas& canvas, const Viewport& viewport) {
+        canvas.beginFrame(viewport, {10, 58, 32});
+        director->draw(canvas);
+        return canvas.endFrame();
+    }
+    Director* director = Director::getInstance();
+};
+
+bool isWhole(PixelRect r, const Viewport& v) {
+    return r.x == 0 && r.y == 0 && r.w == v.pixelWidth() && r.h == v.pixelHeight();
+}
+
+}  // namespace
+
+TEST_F(RetainedCanvasTest, AFrameThatDrawsTheSameIsNotDrawnAgain) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 480, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        SdlCanvas canvas(renderer, SdlCanvas::Mode::Retained);
+        const Viewport v({960, 1280}, 480, 640, Viewport::Fit::ShowAll);
+        Table table;
+        EXPECT_TRUE(frame(canvas, v));
+        EXPECT_FALSE(frame(canvas, v));
+        EXPECT_FALSE(frame(canvas, v));
+        table.change();
+        EXPECT_TRUE(frame(canvas, v));
+        // The software renderer cannot clip scaled copies exactly: it draws changes whole.
+        EXPECT_FALSE(canvas.redrawsPartially());
+        EXPECT_TRUE(isWhole(canvas.lastDamage(), v));
+        EXPECT_FALSE(frame(canvas, v));
+        canvas.invalidate();
+        EXPECT_TRUE(frame(canvas, v));
+        // A new mapping (the window resized) is a whole new picture.
+        const Viewport wider({960, 1280}, 480, 500, Viewport::Fit::ShowAll);
+        EXPECT_TRUE(frame(canvas, wider));
+        EXPECT_TRUE(isWhole(canvas.lastDamage(), wider));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// On an accelerated renderer (OpenGL under Xvfb) a changed frame redraws only the changed
+// rectangle; the picture must be exactly what a whole redraw gives. Runs under xvfb-run
+// (its own ctest entry); with SDL's dummy driver there is no such renderer.
+TEST_F(RetainedCanvasTest, UnderXAPartlyRedrawnFrameEqualsAWholeRedraw) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "dummy") GTEST_SKIP() << "needs a display (xvfb-run)";
+    Window::Options options;
+    auto window = Window::create(options);
+    if (!window) GTEST_SKIP() << "no window";
+    SdlCanvas canvas(window->renderer(), SdlCanvas::Mode::Retained);
+    if (!canvas.redrawsPartially()) GTEST_SKIP() << "no accelerated renderer";
+    const Viewport v = window->viewport();
+    auto readBack = [&] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, v.pixelWidth(), v.pixelHeight(), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+        SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                             s->pitch);
+        return std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>(s, SDL_FreeSurface);
+    };
+
+    Table table;
+    ASSERT_TRUE(frame(canvas, v));
+    SDL_RenderPresent(window->renderer());
+    table.change();
+    ASSERT_TRUE(frame(canvas, v));
+    const PixelRect damage = canvas.lastDamage();
+    EXPECT_FALSE(isWhole(damage, v));
+    EXPECT_LT(damage.w * damage.h, v.pixelWidth() * v.pixelHeight() / 2);
+    auto partly = readBack();
+    SDL_RenderPresent(window->renderer());
+    canvas.invalidate();
+    ASSERT_TRUE(frame(canvas, v));
+    auto whole = readBack();
+
+    int differing = 0;
+    for (int y = 0; y < v.pixelHeight(); ++y) {
+        for (int x = 0; x < v.pixelWidth(); ++x) {
+            if (!near(pixel(partly.get(), x, y), pixel(whole.get(), x, y), 2)) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // And the change is there: the first card moved off its old place.
+    const Vec2 oldPlace = v.toPixel({120, 800});
+    EXPECT_TRUE(near(pixel(whole.get(), static_cast<int>(oldPlace.x), static_cast<int>(oldPlace.y)),
+                     {20, 100, 50}));
+}

@@ -1,0 +1,117 @@
+#include "engine/backend/sdl/TextLayout.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include "engine/backend/sdl/FontLibrary.h"
+
+using engine::FontLibrary;
+using engine::TextAlign;
+using engine::TextLayout;
+
+namespace {
+
+int widthOf(TTF_Font* font, const std::string& line) {
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(font, line.c_str(), &w, &h);
+    return w;
+}
+
+// Columns of the painted block that hold any ink.
+void inkColumns(SDL_Surface* s, int& first, int& last) {
+    first = s->w;
+    last = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) > 64) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+}
+
+class TextLayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        font = fonts.font(false, 32);
+        ASSERT_NE(font, nullptr) << "DejaVu Sans should be installed (fonts-dejavu-core)";
+    }
+    FontLibrary fonts;
+    TTF_Font* font = nullptr;
+};
+
+}  // namespace
+
+TEST(FontLibrary, FindsDejaVuSansThroughFontconfig) {
+    FontLibrary fonts;
+    EXPECT_NE(fonts.fontFile(false).find("DejaVuSans"), std::string::npos) << fonts.fontFile(false);
+    EXPECT_NE(fonts.fontFile(true).find("Bold"), std::string::npos) << fonts.fontFile(true);
+    EXPECT_EQ(fonts.font(false, 20), fonts.font(false, 20));
+    EXPECT_NE(fonts.font(false, 20), fonts.font(true, 20));
+}
+
+TEST_F(TextLayoutTest, LinesFollowNewlinesWhenNotWrapping) {
+    TextLayout layout(font, "Score\n\nTime 00:42", 0);
+    EXPECT_EQ(layout.lines(), (std::vector<std::string>{"Score", "", "Time 00:42"}));
+    EXPECT_EQ(layout.width(), widthOf(font, "Time 00:42"));
+    EXPECT_EQ(layout.height(), 3 * TTF_FontLineSkip(font));
+}
+
+TEST_F(TextLayoutTest, WrapsAtWordsWithinTheWidth) {
+    const std::string text = "Move cards onto the foundations in order from ace to king";
+    const int width = widthOf(font, "Move cards onto the") + 2;
+    TextLayout layout(font, text, width);
+    ASSERT_GT(layout.lines().size(), 2u);
+    EXPECT_EQ(layout.lines().front(), "Move cards onto the");
+    std::string joined;
+    for (const auto& line : layout.lines()) {
+        EXPECT_LE(widthOf(font, line), width) << line;
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(layout.width(), width);
+}
+
+TEST_F(TextLayoutTest, AWordWiderThanTheWidthIsCutBetweenCharacters) {
+    const int width = widthOf(font, "WWW");
+    TextLayout layout(font, "WWWWWWW\xC3\x89\xC3\x89", width);  // two É at the end
+    std::string joined;
+    for (const auto& line : layout.lines()) {
+        EXPECT_LE(widthOf(font, line), width) << line;
+        joined += line;
+    }
+    EXPECT_EQ(joined, "WWWWWWW\xC3\x89\xC3\x89");
+    EXPECT_GE(layout.lines().size(), 3u);
+}
+
+TEST_F(TextLayoutTest, PaintsWhiteInkPlacedByAlignment) {
+    const int width = 400;
+    int left[3];
+    int right[3];
+    const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
+    for (int i = 0; i < 3; ++i) {
+        TextLayout layout(font, "Hint", width);
+        SDL_Surface* s = layout.paint(aligns[i]);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, width);
+        EXPECT_EQ(s->h, layout.height());
+        inkColumns(s, left[i], right[i]);
+        SDL_FreeSurface(s);
+    }
+    EXPECT_LT(left[0], 10);
+    EXPECT_GT(right[2], width - 10);
+    EXPECT_NEAR(left[1], width - 1 - right[1], 6);  // centred: equal margins
+}
+
+TEST_F(TextLayoutTest, EmptyTextPaintsNothing) {
+    TextLayout layout(font, "", 0);
+    EXPECT_EQ(layout.width(), 0);
+    EXPECT_EQ(layout.paint(TextAlign::Left), nullptr);
+    TextLayout missingFont(nullptr, "text", 0);
+    EXPECT_EQ(missingFont.paint(TextAlign::Left), nullptr);
+}

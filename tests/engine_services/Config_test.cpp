@@ -1,0 +1,70 @@
+#include "engine/files/Config.h"
+
+#include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+using engine::Config;
+using testing_support::TempDir;
+
+using testing_support::ScopedEnv;
+
+class ConfigTest : public ::testing::Test {
+  protected:
+    void TearDown() override { Config::reset(); }
+    TempDir dir;
+};
+
+TEST_F(ConfigTest, ParsesKeyValueLines) {
+    auto values = Config::parse(
+        "# the time service\n"
+        "time_url = http://127.0.0.1:8080/v2\n"
+        "  time_key=ABCDEF123456  \r\n"
+        "; another comment\n"
+        "quoted = \"  spaced value \"\n"
+        "no equals sign here\n"
+        "= no key\n"
+        "empty =\n"
+        "time_url = http://later.example/\n");
+    EXPECT_EQ(values.size(), 4u);
+    EXPECT_EQ(values["time_url"], "http://later.example/");
+    EXPECT_EQ(values["time_key"], "ABCDEF123456");
+    EXPECT_EQ(values["quoted"], "  spaced value ");
+    EXPECT_EQ(values["empty"], "");
+}
+
+TEST_F(ConfigTest, FirstGetReadsTheXdgFile) {
+    dir.write("solitaire/config", "time_key = FROMXDG00000\n");
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.path());
+    EXPECT_EQ(Config::defaultPath(), dir.file("solitaire/config"));
+    EXPECT_EQ(Config::get("time_key"), "FROMXDG00000");
+    EXPECT_EQ(Config::get("missing", "fallback"), "fallback");
+}
+
+TEST_F(ConfigTest, WithoutXdgTheHomeFolderIsUsed) {
+    dir.write(".config/solitaire/config", "time_url = http://home/\n");
+    ScopedEnv home("HOME", dir.path());
+    ScopedEnv xdg("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(Config::get("time_url"), "http://home/");
+}
+
+TEST_F(ConfigTest, AnExplicitFileReplacesTheSettings) {
+    dir.write("solitaire/config", "a = default\n");
+    dir.write("mine.ini", "b = mine\n");
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.path());
+    EXPECT_EQ(Config::get("a"), "default");
+    EXPECT_TRUE(Config::load(dir.file("mine.ini")));
+    EXPECT_EQ(Config::get("a"), "");
+    EXPECT_EQ(Config::get("b"), "mine");
+}
+
+TEST_F(ConfigTest, AMissingExplicitFileIsLoggedAndLeavesNothingSet) {
+    testing_support::LogCapture capture;
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.path());
+    Config::set("stale", "x");
+    EXPECT_FALSE(Config::load(dir.file("absent.ini")));
+    EXPECT_EQ(Config::get("stale"), "");
+    EXPECT_EQ(capture.countAtLeast(engine::Log::Level::Warning), 1u);
+}

@@ -1,0 +1,407 @@
+// Plays many seeded Klondike games with random touches, drags and button presses, some of
+// them while cards are still flying, and checks the table after every frame on which it is
+// at rest. At the end of each game it undoes every move and expects the deal back exactly.
+//
+// KLONDIKE_FUZZ_GAMES (default 10) and KLONDIKE_FUZZ_ACTIONS (default 300) make it longer;
+// KLONDIKE_FUZZ_SEED starts at another seed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "engine/core/EventListenerKeyboard.h"
+#include "klondike_scene/KlondikeTable.h"
+#include "screens/AutoLayer.h"
+
+using engine::Vec2;
+using klondike_test::KlondikeTable;
+
+namespace {
+
+int envInt(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+engine::EventDispatcher* dispatcher() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
+
+class FuzzGame {
+  public:
+    FuzzGame(unsigned seed) : rng(seed), seed_(seed) {}
+
+    void play(int actions) {
+        t.data()->setGameType(GameData::GameType::Normal);
+        t.data()->setDropCount(pick(2) ? 3 : 1);
+        t.data()->setScoringType(static_cast<GameData::ScoringType>(pick(3)));
+        GameRandom::setSeedOverride(static_cast<long>(seed_));
+        t.deal();
+        if (endgame()) arrangeEndgame();
+        dealt = t.snapshot();
+        checkTable("dealt");
+        for (int i = 0; i < actions && !won() && !::testing::Test::HasFatalFailure(); ++i) {
+            step = i;
+            act();
+            frames(pick(45));
+        }
+        int moves = t.screen->getMoves();
+        std::size_t history = t.model()->getAllCards().front()->getStates().size();
+        std::size_t up = t.model()->getDropCards().size();
+        bool finished = won();
+        if (::testing::Test::HasFatalFailure()) return;
+        if (finished) {
+            frames(60 * 11);
+            EXPECT_TRUE(t.find("winlayer") && t.find("winlayer")->isVisible()) << where();
+        } else {
+            undoEverything();
+        }
+        if (std::getenv("KLONDIKE_FUZZ_VERBOSE")) {
+            std::printf("seed %u: %d moves, %zu to undo, %zu on the foundations%s\n", seed_, moves,
+                        history, up, finished ? ", won" : "");
+        }
+    }
+
+  private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    float pickFloat(float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    }
+
+    // Every fifth game starts near its end (sevens up, the rest spread over the columns and
+    // a short stock), so that the automatic finish and the win come up too.
+    bool endgame() const { return seed_ % 5 == 0; }
+    bool purposeful() const { return seed_ % 3 == 0 || endgame(); }
+
+    void arrangeEndgame() {
+        std::vector<std::string> rest;
+        for (int suit = 0; suit < 4; ++suit) {
+            for (int value = 8; value <= 13; ++value)
+                rest.push_back(klondike_test::codeOf(suit, value));
+        }
+        std::shuffle(rest.begin(), rest.end(), rng);
+        std::map<int, std::string> piles;
+        std::size_t next = 0;
+        auto lay = [&](int pile, int n) {
+            for (int i = 0; i < n && next < rest.size(); ++i) {
+                bool top = i == n - 1 && pile < 7;
+                std::string& text = piles[pile];
+                if (!text.empty()) text.push_back(' ');
+                if (!top) text.push_back('#');
+                text.append(rest[next++]);
+            }
+        };
+        lay(klondike_test::kStock, 4);
+        for (int column = 0; column < 7; ++column) lay(column, column < 6 ? 3 : 2);
+        t.arrange(piles);
+    }
+
+    bool won() const { return t.model()->getDropCards().size() == 52; }
+
+    std::string where() const {
+        std::ostringstream out;
+        out << "seed " << seed_ << " step " << step << " (" << lastAction << ")";
+        return out.str();
+    }
+
+    // Frames one at a time, checking the table whenever it is at rest.
+    void frames(int n) {
+        for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
+            t.run.frames(1);
+            if (!t.screen->isCardMove() && t.screen->getTouchId() == -1) checkTable("rest");
+        }
+    }
+
+    void settle() {
+        for (int i = 0; i < 600 && t.screen->isCardMove() && !won(); ++i) frames(1);
+    }
+
+    AutoLayer* prompt() const { return dynamic_cast<AutoLayer*>(t.find("winlayer")); }
+
+    void act() {
+        if (std::getenv("KLONDIKE_FUZZ_TRACE")) std::printf("%d %s\n", step, lastAction.c_str());
+        if (AutoLayer* open = prompt()) {
+            lastAction = "answer the prompt";
+            t.press(pick(2) ? "Button_Yes" : "Button_No", open);
+            return;
+        }
+        if (t.data()->isGamePause()) {
+            // A menu or the help page lies over the table: the back key closes it, as a player
+            // would; random taps on it could start another game under the test's feet.
+            lastAction = "close the dialog";
+            dispatcher()->dispatchKeyReleased(engine::kKeyBack);
+            return;
+        }
+        // Every third game plays mostly on purpose, so that some reach the automatic finish
+        // and the win.
+        if (purposeful() && pick(100) < 85) {
+            if (pick(4) == 0) {
+                lastAction = "tap the stock";
+                t.tapAt({780, 1010});
+            } else {
+                playALegalMove();
+            }
+            return;
+        }
+        int roll = pick(100);
+        if (roll < 15) {
+            dragSomething();
+        } else if (roll < 30) {
+            playALegalMove();
+        } else if (roll < 50) {
+            tapSomething();
+        } else if (roll < 65) {
+            lastAction = "tap the stock";
+            t.tapAt({780, 1010});
+        } else if (roll < 72) {
+            button("Button_Hint");
+        } else if (roll < 80) {
+            button("Button_Undo");
+        } else if (roll < 83) {
+            button("Button_Show");
+        } else if (roll < 85) {
+            button(pick(2) ? "Button_Menu" : "Button_Help");
+        } else if (roll < 89) {
+            lastAction = "tap the table";
+            t.tapAt({pickFloat(0, 960), pickFloat(0, 1280)});
+        } else if (roll < 93) {
+            twoFingers();
+        } else if (roll < 96) {
+            cancelledDrag();
+        } else {
+            lastAction = "rest";
+            settle();
+        }
+    }
+
+    void button(const char* name) {
+        lastAction = std::string("press ") + name;
+        if (!t.screen->isBarShown() && std::string(name) != "Button_Show") return;
+        t.press(name);
+    }
+
+    std::vector<Trump*> faceUp() const {
+        std::vector<Trump*> out;
+        for (Trump* card : t.model()->getAllCards()) {
+            int pile = card->getData()->getFieldX();
+            if (!card->getData()->isReverse() && pile <= klondike_test::kWaste) out.push_back(card);
+        }
+        return out;
+    }
+
+    Trump* anyFaceUp() {
+        std::vector<Trump*> cards = faceUp();
+        return cards.empty() ? nullptr : cards[pick(static_cast<int>(cards.size()))];
+    }
+
+    // A point on the card that shows (the strip above the next card of a column).
+    Vec2 gripOf(Trump* card) const {
+        const auto& row = t.model()->getFieldRow(card->getData()->getFieldX());
+        bool covered = card != row.back() && card->getData()->getFieldX() < 7;
+        return card->getPosition() + Vec2(0, covered ? 40 : 0);
+    }
+
+    Vec2 somePlace() {
+        int choice = pick(4);
+        if (choice == 0) return {pickFloat(0, 960), pickFloat(0, 1280)};
+        if (choice == 1) return {180.0f + 100 * pick(4), 1010};
+        int column = pick(7);
+        Trump* top = t.model()->getFieldRowBack(column);
+        return top ? top->getPosition() : Vec2(180.0f + 100 * column, 850);
+    }
+
+    void dragSomething() {
+        Trump* card = anyFaceUp();
+        if (!card) return;
+        lastAction = std::string("drag ").append(klondike_test::codeOf(card));
+        Vec2 to = somePlace() + Vec2(pickFloat(-30, 30), pickFloat(-30, 30));
+        if (pick(4) == 0) {
+            t.run.drag(gripOf(card), to, pickFloat(0.05f, 0.5f));
+        } else {
+            t.dragFinger(gripOf(card), to);
+        }
+    }
+
+    // Drags a card to a place that takes it, the way a player would choose: foundations
+    // first, then moves that uncover a card, then cards from the waste. Moves that only shift
+    // a run between two face-up cards are left out, so that games get somewhere.
+    void playALegalMove() {
+        struct Option {
+            int rank;
+            Trump* card;
+            Vec2 to;
+        };
+        std::vector<Option> options;
+        SolitaireKlondikeViewModel* model = t.model();
+        for (Trump* card : faceUp()) {
+            TrumpData* d = card->getData();
+            int pile = d->getFieldX();
+            if (pile == klondike_test::kWaste && card != model->getDraggableStockRow()) continue;
+            if (pile >= 7 && pile <= 10) continue;
+            bool top = model->isLast(pile, d->getFieldY());
+            const auto& own = model->getDropRow(7 + d->getSuit());
+            bool fits = own.empty() ? d->getValue() == 1
+                                    : SolitaireKlondikeViewModel::isKlondikeDrop(own.back(), card);
+            if (top && fits) options.push_back({0, card, {180.0f + 100 * d->getSuit(), 1010}});
+            bool uncovers =
+                pile < 7 &&
+                (d->getFieldY() == 0
+                     ? d->getValue() != 13
+                     : model->getFieldRow(pile)[d->getFieldY() - 1]->getData()->isReverse());
+            int rank = uncovers ? 1 : pile == klondike_test::kWaste ? 2 : -1;
+            if (rank < 0) continue;
+            for (int column = 0; column < 7; ++column) {
+                Trump* target = model->getFieldRowBack(column);
+                bool takes = target
+                                 ? column != pile &&
+                                       SolitaireKlondikeViewModel::isKlondikeSequence(target, card)
+                                 : d->getValue() == 13;
+                if (!takes) continue;
+                Vec2 to = target ? target->getPosition() : Vec2(180.0f + 100 * column, 850);
+                options.push_back({rank, card, to});
+            }
+        }
+        if (options.empty()) {
+            lastAction = "no legal move: tap the stock";
+            t.tapAt({780, 1010});
+            return;
+        }
+        int best = options.front().rank;
+        for (const Option& o : options) best = std::min(best, o.rank);
+        std::vector<Option> chosen;
+        for (const Option& o : options) {
+            if (o.rank == best) chosen.push_back(o);
+        }
+        const Option& o = chosen[pick(static_cast<int>(chosen.size()))];
+        lastAction = std::string("play ").append(klondike_test::codeOf(o.card));
+        t.dragFinger(gripOf(o.card), o.to);
+    }
+
+    void tapSomething() {
+        Trump* card = anyFaceUp();
+        if (!card) return;
+        lastAction = std::string("tap ").append(klondike_test::codeOf(card));
+        t.tapAt(gripOf(card));
+        if (pick(4) == 0) {  // and at once another, while the first may still be moving
+            Trump* other = anyFaceUp();
+            if (other) t.tapAt(gripOf(other));
+        }
+    }
+
+    void twoFingers() {
+        Trump* first = anyFaceUp();
+        Trump* second = anyFaceUp();
+        if (!first || !second) return;
+        lastAction = "two fingers";
+        Vec2 from = gripOf(first);
+        dispatcher()->dispatchTouchBegan(100, from);
+        t.run.frames(1);
+        dispatcher()->dispatchTouchBegan(101, gripOf(second));
+        dispatcher()->dispatchTouchMoved(101, somePlace());
+        t.run.frames(1);
+        dispatcher()->dispatchTouchEnded(101, somePlace());
+        Vec2 to = somePlace();
+        dispatcher()->dispatchTouchMoved(100, from + (to - from) * 0.5f);
+        t.run.frames(1);
+        dispatcher()->dispatchTouchMoved(100, to);
+        dispatcher()->dispatchTouchEnded(100, to);
+    }
+
+    void cancelledDrag() {
+        Trump* card = anyFaceUp();
+        if (!card) return;
+        lastAction = "cancelled drag";
+        Vec2 from = gripOf(card);
+        dispatcher()->dispatchTouchBegan(200, from);
+        t.run.frames(1);
+        dispatcher()->dispatchTouchMoved(200, from + Vec2(pickFloat(-200, 200), -120));
+        t.run.frames(1);
+        dispatcher()->dispatchTouchCancelled(200, from);
+        EXPECT_EQ(t.screen->getTouchId(), -1) << where();
+    }
+
+    void undoEverything() {
+        lastAction = "undo everything";
+        if (AutoLayer* open = prompt()) t.press("Button_No", open);
+        dispatcher()->dispatchKeyReleased(engine::kKeyBack);  // an open menu would cover the bar
+        t.data()->setGamePause(false);
+        frames(1);
+        if (!t.screen->isBarShown()) t.press("Button_Show");
+        settle();
+        Trump* first = t.model()->getAllCards().front();
+        for (int guard = 0; !first->getStates().empty() && guard < 2000; ++guard) {
+            t.press("Button_Undo");
+            settle();
+        }
+        frames(30);
+        ASSERT_TRUE(first->getStates().empty())
+            << where() << " touch " << t.screen->getTouchId() << " moving "
+            << t.screen->isCardMove() << " paused " << t.data()->isGamePause() << " menu "
+            << (t.find("menulayer") ? t.find("menulayer")->isVisible() : -1) << " running "
+            << (engine::Director::getInstance()->getRunningScene() == t.sceneRoot.get());
+        std::vector<klondike_test::CardState> back = t.snapshot();
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            ASSERT_EQ(back[i], dealt[i]) << "card " << i << ", " << where();
+        }
+    }
+
+    void checkTable(const char* when) {
+        SolitaireKlondikeViewModel* model = t.model();
+        std::set<Trump*> seen;
+        std::set<int> faces;
+        for (int pile = 0; pile < 16; ++pile) {
+            const auto& row = model->getFieldRow(pile);
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                Trump* card = row[i];
+                TrumpData* d = card->getData();
+                ASSERT_TRUE(seen.insert(card).second) << "twice in the piles, " << where();
+                faces.insert(d->getSuit() * 100 + d->getValue());
+                ASSERT_EQ(d->getFieldX(), pile) << klondike_test::codeOf(card) << " " << where();
+                ASSERT_EQ(d->getFieldY(), static_cast<int>(i))
+                    << klondike_test::codeOf(card) << " " << where();
+                if (pile <= klondike_test::kStock) {
+                    ASSERT_EQ(card->getPosition(),
+                              t.screen->cardPosition(pile, static_cast<int>(i)))
+                        << klondike_test::codeOf(card) << " " << when << " " << where();
+                }
+                if (pile <= klondike_test::kWaste) {
+                    ASSERT_EQ(card->getLocalZOrder(), pile + static_cast<int>(i))
+                        << klondike_test::codeOf(card) << " " << where();
+                }
+            }
+        }
+        ASSERT_EQ(seen.size(), 52u) << where();
+        ASSERT_EQ(faces.size(), 52u) << where();
+        for (Trump* card : model->getAllCards()) ASSERT_TRUE(seen.count(card)) << where();
+        for (int column = 0; column < 7; ++column) {
+            Trump* top = model->getFieldRowBack(column);
+            if (!top) continue;
+            ASSERT_FALSE(top->getData()->isReverse()) << "column " << column << " " << where();
+        }
+        ASSERT_TRUE(model->getFieldRow(14).empty() && model->getFieldRow(15).empty()) << where();
+    }
+
+    KlondikeTable t;
+    std::mt19937 rng;
+    unsigned seed_;
+    int step = -1;
+    std::string lastAction = "deal";
+    std::vector<klondike_test::CardState> dealt;
+};
+
+}  // namespace
+
+TEST(KlondikeFuzz, RandomPlayKeepsTheTableWholeAndUndoGivesBackTheDeal) {
+    int games = envInt("KLONDIKE_FUZZ_GAMES", 10);
+    int actions = envInt("KLONDIKE_FUZZ_ACTIONS", 300);
+    int first = envInt("KLONDIKE_FUZZ_SEED", 1);
+    for (int seed = first; seed < first + games && !HasFatalFailure(); ++seed) {
+        FuzzGame game(static_cast<unsigned>(seed));
+        game.play(actions);
+    }
+}

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "klondike_scene/KlondikeTable.h"
+
+using klondike_test::Deal;
+using klondike_test::KlondikeTable;
+
+namespace {
+
+// Column tops that allow exactly two moves, 6h onto 7c and 9d onto Ts.
+Deal twoMoves() {
+    Deal deal;
+    deal.columns = {"7c", "6h", "Ts", "9d", "2d", "Qc", "4c"};
+    return deal;
+}
+
+}  // namespace
+
+TEST(KlondikeScore, StandardOpensAtZeroAndCountsEachTurnUp) {
+    KlondikeTable t;
+    Deal deal;
+    deal.columns = {"", "7c", "6h", "Ts", "9d", "8s", ""};
+    t.deal(deal);
+    EXPECT_EQ(t.screen->getScore(), 0);
+    t.drag("6h", t.at("7c"));
+    t.settle();
+    EXPECT_EQ(t.screen->getScore(), 5);
+    t.drag("9d", t.at("Ts"));
+    t.settle();
+    t.drag("8s", t.at("9d"));
+    t.settle();
+    EXPECT_EQ(t.screen->getScore(), 15);
+    EXPECT_EQ(t.label("Text_Score"), "15");
+}
+
+TEST(KlondikeScore, StandardHintPenaltiesNeverTakeTheScoreBelowZero) {
+    KlondikeTable t;
+    t.deal(twoMoves());
+    t.press("Button_Hint");
+    EXPECT_EQ(t.screen->getPenalty(), -4);
+    EXPECT_EQ(t.screen->getScore(), 0);
+    t.settle();
+    t.drag("6h", t.at("7c"));
+    t.settle();
+    EXPECT_EQ(t.screen->getScore(), 5 - 4);
+}
+
+TEST(KlondikeScore, VegasOpensAtMinus52AndPaysFiveAFoundationCard) {
+    KlondikeTable t;
+    t.data()->setScoringType(GameData::ScoringType::Vegas);
+    Deal deal;
+    deal.columns = {"Ac", "Ad", "Ah", "As", "", "", ""};
+    t.deal(deal);
+    EXPECT_EQ(t.screen->getScore(), -52);
+    EXPECT_EQ(t.label("Text_Score"), "-52");
+    for (const char* ace : {"Ac", "Ad", "Ah", "As"}) {
+        t.tap(ace);
+        t.settle();
+    }
+    EXPECT_EQ(t.screen->getScore(), -32);
+    // Penalties do not count under Vegas.
+    t.press("Button_Undo");
+    t.settle();
+    EXPECT_EQ(t.screen->getScore(), -37);
+}
+
+TEST(KlondikeScore, NoScoringHidesTheScoreFromTheFirstUpdate) {
+    KlondikeTable t;
+    t.data()->setScoringType(GameData::ScoringType::None);
+    t.writeDeal({});
+    t.show();
+    EXPECT_TRUE(t.find("Text_Score")->isVisible());
+    t.run.advance(1.5);
+    t.settle();
+    EXPECT_FALSE(t.find("Text_Score")->isVisible());
+    EXPECT_FALSE(t.find("icScore")->isVisible());
+    EXPECT_EQ(t.screen->getScore(), 0);
+}
+
+TEST(KlondikeClock, ShowsWholeMinutesAndTwoDigitSeconds) {
+    KlondikeTable t;
+    t.writeDeal({});
+    t.show();
+    t.run.advance(1.5);  // the clock starts with the deal
+    EXPECT_EQ(t.label("Text_Time"), "0:00");
+    t.run.advance(125.6);
+    EXPECT_EQ(t.screen->getTimePlay(), 125);
+    EXPECT_EQ(t.label("Text_Time"), "2:05");
+    t.seconds(3725 - 125);
+    EXPECT_EQ(t.label("Text_Time"), "62:05");
+}
+
+TEST(KlondikeClock, PausedTimeIsNotCounted) {
+    KlondikeTable t;
+    t.deal();
+    t.seconds(10);
+    float before = t.screen->getTimePlay();
+    std::string shown = t.label("Text_Time");
+    t.data()->setGamePause(true);
+    t.seconds(60);
+    t.data()->setGamePause(false);
+    EXPECT_EQ(t.screen->getTimePlay(), before);
+    EXPECT_EQ(t.label("Text_Time"), shown);
+    t.seconds(1);
+    EXPECT_EQ(t.screen->getTimePlay(), before + 1);
+}
+
+TEST(KlondikeMoveCounter, CountsEveryMoveAndShowsIt) {
+    KlondikeTable t;
+    Deal deal;
+    deal.columns[0] = "Ac";
+    t.deal(deal);
+    t.tap("Ac");
+    t.settle();
+    t.tapAt({780, 1010});
+    t.settle();
+    EXPECT_EQ(t.screen->getMoves(), 2);
+    EXPECT_EQ(t.label("Text_Moves"), "2");
+}
