@@ -13,7 +13,8 @@ inline RuleCheckerTable::Piles pilesOf(const solver::KlondikePosition& position)
         return card;
     };
     for (int column = 0; column < 7; ++column) {
-        for (int index : position.faceDown[column]) piles[column].push_back(RuleCheckerTable::cardOfIndex(index));
+        for (int index : position.faceDown[column])
+            piles[column].push_back(RuleCheckerTable::cardOfIndex(index));
         for (int index : position.faceUp[column]) piles[column].push_back(faceUp(index));
     }
     for (int suit = 0; suit < 4; ++suit) {

@@ -7,18 +7,18 @@
 // rule checker beside it is one; an adapter over the game's own table model is another,
 // so the same lines can be replayed through both.
 class ReplayTable {
-public:
+  public:
     virtual ~ReplayTable() = default;
 
     // Each returns false when the game would refuse the action.
-    virtual bool draw() = 0;                              // tap on the stock
-    virtual bool recycle() = 0;                           // tap on the empty stock
+    virtual bool draw() = 0;                             // tap on the stock
+    virtual bool recycle() = 0;                          // tap on the empty stock
     virtual bool move(int from, int to, int count) = 0;  // drag `count` cards
     virtual int foundationCards() const = 0;
 };
 
 struct ReplayOutcome {
-    bool accepted = false;     // every action was allowed
+    bool accepted = false;    // every action was allowed
     int foundationCards = 0;  // at the end (or where it stopped)
     std::string error;        // the refused or unreadable line
 };

@@ -10,7 +10,7 @@
 // the solver found is checked by code that shares nothing with it: piles 0..6 columns,
 // 7 + suit foundations, 11 visible waste, 12 stock, 13 covered waste.
 class RuleCheckerTable : public ReplayTable {
-public:
+  public:
     struct Card {
         int suit;
         int value;
@@ -21,7 +21,8 @@ public:
     // `deal` holds the 52 deck indices in dealing order.
     RuleCheckerTable(const std::vector<int>& deal, int drawCount);
     // Any table, pile by pile, each from its bottom card.
-    RuleCheckerTable(Piles piles, int drawCount) : piles_(std::move(piles)), drawCount_(drawCount) {}
+    RuleCheckerTable(Piles piles, int drawCount)
+        : piles_(std::move(piles)), drawCount_(drawCount) {}
 
     static Card cardOfIndex(int index);
 
@@ -32,7 +33,7 @@ public:
 
     const std::vector<Card>& pile(int number) const { return piles_[number]; }
 
-private:
+  private:
     bool fitsColumn(int column, const Card& moving) const;
     bool fitsFoundation(int foundation, const Card& moving) const;
     void hideVisibleWaste();

@@ -13,7 +13,9 @@ namespace {
 constexpr int kFirst = -90;
 constexpr int kLast = 275;
 
-std::string folder() { return std::string(SOLITAIRE_SOURCE_DIR) + "/res/winablegames"; }
+std::string folder() {
+    return std::string(SOLITAIRE_SOURCE_DIR) + "/res/winablegames";
+}
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -22,7 +24,9 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
-std::string dealPath(int number) { return folder() + "/solitaire" + std::to_string(number) + ".txt"; }
+std::string dealPath(int number) {
+    return folder() + "/solitaire" + std::to_string(number) + ".txt";
+}
 
 std::string linePath(int number, int draw) {
     return folder() + "/solutions/solitaire" + std::to_string(number) + ".draw" +
@@ -78,7 +82,8 @@ TEST(DealFiles, BothStoredLinesWinTheirDeal) {
             ASSERT_FALSE(line.empty()) << "no line for file " << number << " draw " << draw;
             RuleCheckerTable table(deal, draw);
             const ReplayOutcome outcome = replayText(table, line);
-            EXPECT_TRUE(outcome.accepted) << "file " << number << " draw " << draw << ": " << outcome.error;
+            EXPECT_TRUE(outcome.accepted)
+                << "file " << number << " draw " << draw << ": " << outcome.error;
             EXPECT_EQ(outcome.foundationCards, 52) << "file " << number << " draw " << draw;
         }
     }

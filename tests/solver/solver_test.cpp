@@ -15,10 +15,12 @@ namespace {
 constexpr int kSpades = 0;
 constexpr int kHearts = 1;
 
-int card(int value, int suit) { return cardIndex(value, suit); }
+int card(int value, int suit) {
+    return cardIndex(value, suit);
+}
 
 SolverResult solveWith(const KlondikePosition& position, int draw, bool dominance = true,
-                       bool bestFirst = true) {
+                       bool bestFirst = false) {
     std::string error;
     EXPECT_TRUE(position.isValid(&error)) << error;
     SolverOptions options;
@@ -75,8 +77,8 @@ KlondikePosition spadesInTheStock() {
     p.foundation = {0, 13, 13, 13};
     for (int column = 0; column < 7; ++column) p.faceUp[column] = {card(4 + column, kSpades)};
     // Bottom to top: the ace is drawn first.
-    p.stock = {card(13, kSpades), card(12, kSpades), card(11, kSpades), card(2, kSpades),
-               card(3, kSpades), card(1, kSpades)};
+    p.stock = {card(13, kSpades), card(12, kSpades), card(11, kSpades),
+               card(2, kSpades),  card(3, kSpades),  card(1, kSpades)};
     return p;
 }
 
@@ -166,7 +168,7 @@ TEST(KlondikeSolver, FoundationCardComesBackToHoldAnother) {
     for (int value = 13; value >= 5; --value) position.stock.push_back(card(value, kSpades));
     position.stock.push_back(card(3, kSpades));
     for (bool dominance : {true, false}) {
-        const SolverResult result = solveWith(position, 1, dominance);
+        const SolverResult result = solveWith(position, 1, dominance, !dominance);
         ASSERT_EQ(result.verdict, Verdict::Won);
         bool cameDown = false;
         for (const KlondikeMove& move : result.line) {
@@ -236,7 +238,8 @@ TEST(KlondikeDeal, TextRoundTripAndTheGamesLineRules) {
 
 TEST(KlondikeDeal, RejectsFilesThatAreNoPermutation) {
     std::string twice;
-    for (int i = 0; i < 52; ++i) twice += (i == 51 ? std::string("00") : std::to_string(100 + i).substr(1)) + "\n";
+    for (int i = 0; i < 52; ++i)
+        twice += (i == 51 ? std::string("00") : std::to_string(100 + i).substr(1)) + "\n";
     std::string error;
     EXPECT_FALSE(KlondikeDeal::parse(twice, &error));
     EXPECT_NE(error.find("twice"), std::string::npos);

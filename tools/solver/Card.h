@@ -19,7 +19,9 @@ constexpr int kWastePile = 11;
 constexpr int kStockPile = 12;
 constexpr int kCoveredWastePile = 13;
 
-constexpr int cardValue(int card) { return card / 4 + 1; }
+constexpr int cardValue(int card) {
+    return card / 4 + 1;
+}
 
 constexpr int cardSuit(int card) {
     constexpr int kSuitOfPlace[4] = {1, 0, 2, 3};
@@ -31,10 +33,14 @@ constexpr int cardIndex(int value, int suit) {
     return 4 * (value - 1) + kPlaceOfSuit[suit];
 }
 
-constexpr bool cardIsRed(int card) { return (card & 1) == 0; }
+constexpr bool cardIsRed(int card) {
+    return (card & 1) == 0;
+}
 
 // The other card of the same value and colour: the other one that fits where this one does.
-constexpr int cardTwin(int card) { return card ^ 2; }
+constexpr int cardTwin(int card) {
+    return card ^ 2;
+}
 
 // The tableau rule: `moving` goes onto `lower` when it is of the other colour and one lower.
 constexpr bool cardFitsOn(int moving, int lower) {
@@ -42,6 +48,8 @@ constexpr bool cardFitsOn(int moving, int lower) {
 }
 
 // Suits that share a colour: 0 with 3, 1 with 2.
-constexpr int twinSuit(int suit) { return 3 - suit; }
+constexpr int twinSuit(int suit) {
+    return 3 - suit;
+}
 
 }  // namespace solver

@@ -105,8 +105,7 @@ bool DealGenerator::writeManifest() const {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f", row.seconds);
         out << number << '\t' << row.seed << '\t' << row.candidate << '\t' << row.moves1 << '\t'
-            << row.moves3 << '\t' << row.states1 << '\t' << row.states3 << '\t' << seconds
-            << '\n';
+            << row.moves3 << '\t' << row.states1 << '\t' << row.states3 << '\t' << seconds << '\n';
     }
     return writeFile(settings_.folder + "/manifest.tsv", out.str());
 }
@@ -211,9 +210,8 @@ bool DealGenerator::run() {
     std::filesystem::create_directories(settings_.folder + "/solutions", error);
     loadManifest();
     startTime_ = now();
-    std::printf("%zu files present, %zu to make, from candidate %llu, %d threads\n",
-                rows_.size(), missing_.size(), static_cast<unsigned long long>(nextToCommit_),
-                settings_.threads);
+    std::printf("%zu files present, %zu to make, from candidate %llu, %d threads\n", rows_.size(),
+                missing_.size(), static_cast<unsigned long long>(nextToCommit_), settings_.threads);
     std::fflush(stdout);
     if (missing_.empty()) return true;
 

@@ -18,13 +18,13 @@ namespace solver {
 // budget counts states, not seconds, so the same seeds give the same files on any
 // machine, and a stopped run resumed later continues exactly where it left off.
 class DealGenerator {
-public:
+  public:
     struct Settings {
         std::string folder = "res/winablegames";
         int firstNumber = -90;
         int lastNumber = 275;
         uint64_t baseSeed = 20260101;
-        uint64_t maxStates = 10'000'000;  // per draw count
+        uint64_t maxStates = 20'000'000;  // per draw count
         int threads = 0;                  // 0: every core
     };
 
@@ -33,7 +33,7 @@ public:
     // Runs until every number has its files; returns false on a write error.
     bool run();
 
-private:
+  private:
     struct Candidate {
         uint64_t index = 0;
         KlondikeDeal deal;

@@ -11,7 +11,7 @@ namespace solver {
 // One deal in dealing order: cards 0..27 go to the columns (column k gets k + 1 cards,
 // bottom first), cards 28..51 form the stock from its bottom to its top.
 class KlondikeDeal {
-public:
+  public:
     KlondikeDeal() = default;
     explicit KlondikeDeal(const std::array<uint8_t, 52>& cards) : cards_(cards) {}
 
@@ -29,7 +29,7 @@ public:
     const std::array<uint8_t, 52>& cards() const { return cards_; }
     bool operator==(const KlondikeDeal& other) const = default;
 
-private:
+  private:
     std::array<uint8_t, 52> cards_{};
 };
 

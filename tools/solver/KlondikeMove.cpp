@@ -13,8 +13,7 @@ std::string KlondikeMove::toString() const {
         case Kind::Move:
             break;
     }
-    return "move " + std::to_string(from) + " " + std::to_string(to) + " " +
-           std::to_string(count);
+    return "move " + std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(count);
 }
 
 std::optional<KlondikeMove> KlondikeMove::parse(std::string_view line) {

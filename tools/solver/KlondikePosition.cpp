@@ -54,8 +54,8 @@ bool KlondikePosition::isValid(std::string* error) const {
     }
     for (int card = 0; card < kCardCount; ++card) {
         if (seen[card] != 1) {
-            return fail("card " + std::to_string(card) + " appears " +
-                        std::to_string(seen[card]) + " times");
+            return fail("card " + std::to_string(card) + " appears " + std::to_string(seen[card]) +
+                        " times");
         }
     }
     return true;

@@ -1,8 +1,9 @@
 #include "KlondikeSolver.h"
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstring>
+#include <ctime>
 
 #include "Card.h"
 #include "TranspositionTable.h"
@@ -25,13 +26,28 @@
 // shifts which cards later taps bring up.
 //
 // Moves that only prepare. Some moves help only through a later move that uses them:
-// emptying a column (only a king may then come in), moving a run off a face-up card
-// (only that card going up, or the twin of the run's head coming onto it, uses it), and
-// taking a foundation card back down, or in draw one a waste card onto a column (only a
-// card one lower of the other colour coming onto it uses it: the waste card itself
-// could go anywhere else straight from the waste). Such a move commutes with everything between it and its use, so a
-// winning line can be reordered to make it right before its use; the search makes it
-// only when the use is possible at once.
+// emptying a column (only a king coming in uses it); moving a run off a face-up card onto
+// that card's twin (the card going up, or the twin of the run's head coming onto it);
+// taking a foundation card back down, or in draw one a waste card onto a column (a card
+// one lower of the other colour coming onto it; the waste card itself could go anywhere
+// else straight from the waste); sending up a card that is not safe to send (the next
+// card of its suit following, a use of the card it uncovers or of the column it
+// empties; unless it turns up a face-down card). Such a move commutes with everything
+// between it and its use, so a winning line can be reordered to make it right before its
+// use, and the search makes it only when a use is possible at once. Whether a card
+// coming onto another is itself worth it is followed down the ladder: cards that wait
+// anywhere (a foundation, at any depth, or the waste in draw one) count only as steps
+// towards a tableau move that is worth it in itself.
+//
+// Twin swaps. Moving a run off a card onto its twin, only for the twin of the run's head
+// to come onto the card, ends with the two runs on the two twins the other way round
+// from simply putting that head's twin onto the free twin. Tables that differ only so
+// are alike: every move on one has its mirror on the other, until one of the two twins
+// itself goes up, and one move then makes the tables equal. So such a run move is made
+// only for the card under it to go up; and a card that could go onto either of two free
+// twins goes onto the first only. (That extra move carries a run from a twin to its twin;
+// counting lines without such moves, every cut still leaves a move to a table that is
+// won in fewer, so the search stays complete.)
 //
 // Transpositions. Searched states are remembered by a fingerprint of the canonical
 // table: columns as a multiset (a column is named by its deal slot only while it still
@@ -55,7 +71,13 @@ const char* verdictName(Verdict verdict) {
 namespace {
 
 using Key = TranspositionTable::Key;
-using Clock = std::chrono::steady_clock;
+// Budgets and reported times are the solving thread's own CPU time, so that solves running
+// side by side on a busy machine still get and report their full share.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 constexpr int kMaxColumn = 20;
 constexpr int kMaxCycle = 24;
@@ -132,20 +154,48 @@ uint64_t mixB(uint64_t z) {
     return z ^ (z >> 33);
 }
 
+// Column keys start as sums of random words, one per (place, card) and one per (deal
+// slot, face-down count), so a key costs one addition per face-up card.
+struct ColumnWords {
+    Key place[kMaxColumn][kCardCount];
+    Key base[kColumnCount + 1][kMaxColumn + 1];
+
+    ColumnWords() {
+        uint64_t seed = 0x51ed270b27fd5f1dULL;
+        auto next = [&] {
+            seed += 0x9e3779b97f4a7c15ULL;
+            return mixB(mixA(seed));
+        };
+        for (auto& row : place) {
+            for (Key& key : row) key = {next(), next()};
+        }
+        for (auto& row : base) {
+            for (Key& key : row) key = {next(), next()};
+        }
+    }
+};
+
+const ColumnWords& columnWords() {
+    static const ColumnWords words;
+    return words;
+}
+
 Key keyOfColumn(const Column& column, int slot) {
     // Face-down cards are known from the deal slot and their count; once none is left the
     // slot no longer matters, which makes mirrored tables one state.
-    const uint64_t id = static_cast<uint64_t>(column.down > 0 ? slot : 7) * 32 + column.down;
-    uint64_t a = mixA(id + 0x51ed270b27fd5f1dULL);
-    uint64_t b = mixB(id ^ 0x2545f4914f6cdd1dULL);
+    const ColumnWords& words = columnWords();
+    Key key = words.base[column.down > 0 ? slot : kColumnCount][column.down];
     for (int j = column.down; j < column.size(); ++j) {
-        a = mixA(a + column.cards[j] + 1);
-        b = mixB(b ^ (static_cast<uint64_t>(column.cards[j]) << 8 | 0x55));
+        const Key& word = words.place[j][column.cards[j]];
+        key.a += word.a;
+        key.b += word.b;
     }
-    return {a, b};
+    // The table's key adds the column keys up, so each must be a non-linear function of
+    // its column: otherwise a card at the same height in another column would sum alike.
+    return {mixA(key.a), mixB(key.b)};
 }
 
-bool isSafeToFoundation(const State& s, int card) {
+inline bool isSafeToFoundation(const State& s, int card) {
     const int suit = cardSuit(card);
     const int value = cardValue(card);
     if (s.foundation[suit] != value - 1) return false;
@@ -171,14 +221,16 @@ void turnUp(Column& column) {
 }
 
 class Search {
-public:
+  public:
     Search(const SolverOptions& options, const KlondikePosition& position);
     SolverResult run();
 
-private:
+  private:
     bool drawThree() const { return options_.drawCount == 3; }
     Key keyOf(const State& s) const;
-    void refresh(State& s, int column) const { s.columnKey[column] = keyOfColumn(s.column[column], column); }
+    void refresh(State& s, int column) const {
+        s.columnKey[column] = keyOfColumn(s.column[column], column);
+    }
 
     void computeReach(const State& s, Reach& reach) const;
     void tapTo(State& s, int drawn, int visible, std::vector<KlondikeMove>* line) const;
@@ -205,20 +257,24 @@ private:
     uint8_t cyclePlace_[kCardCount] = {};
     TranspositionTable table_;
     std::vector<Frame> frames_;
-    std::vector<Move> moves_;
+    std::vector<Move> moves_;  // the frames' move lists, one after the other
+    uint32_t moveTop_ = 0;     // end of the last frame's list
     uint64_t states_ = 0;
-    Clock::time_point start_;
+    double start_ = 0;
 };
 
 Search::Search(const SolverOptions& options, const KlondikePosition& position)
-    : options_(options), table_(options.transpositions ? 16 : 1) {
+    : options_(options), table_(options.transpositions ? 18 : 1) {
     for (int c = 0; c < kColumnCount; ++c) {
         Column& column = initial_.column[c];
-        for (int card : position.faceDown[c]) column.cards[column.down++] = static_cast<uint8_t>(card);
-        for (int card : position.faceUp[c]) column.cards[column.down + column.up++] = static_cast<uint8_t>(card);
+        for (int card : position.faceDown[c])
+            column.cards[column.down++] = static_cast<uint8_t>(card);
+        for (int card : position.faceUp[c])
+            column.cards[column.down + column.up++] = static_cast<uint8_t>(card);
         refresh(initial_, c);
     }
-    for (int suit = 0; suit < kSuitCount; ++suit) initial_.foundation[suit] = static_cast<uint8_t>(position.foundation[suit]);
+    for (int suit = 0; suit < kSuitCount; ++suit)
+        initial_.foundation[suit] = static_cast<uint8_t>(position.foundation[suit]);
     auto append = [&](int card) {
         cyclePlace_[card] = initial_.size;
         initial_.cycle[initial_.size++] = static_cast<uint8_t>(card);
@@ -233,8 +289,14 @@ Search::Search(const SolverOptions& options, const KlondikePosition& position)
 Key Search::keyOf(const State& s) const {
     // In draw one, while every drawn card is visible, each card of the cycle can be
     // brought to the top from any cursor, and every such play leaves the same kind of
-    // cursor again: the cursor does not matter.
-    const bool cursorMatters = drawThree() || s.visible != s.drawn;
+    // cursor again: the cursor does not matter. Either way, cursors that reach the same
+    // waste cards with the same cards visible lead to the same moves.
+    // In draw three a cursor on a multiple of three (or at the end of the stock, showing no
+    // more cards than the last tap of a fresh pass would) reaches exactly the waste cards
+    // that a turned-over stock reaches: it is the same as no cursor at all.
+    const bool cursorMatters =
+        drawThree() ? s.drawn % 3 != 0 && !(s.drawn == s.size && s.visible <= s.size % 3)
+                    : s.visible != s.drawn;
     const uint64_t cursor = cursorMatters ? (s.drawn | static_cast<uint64_t>(s.visible) << 8) : 0;
     const uint64_t stock = s.gone | cursor << 24 | uint64_t{1} << 40;
     Key key{mixA(stock), mixB(stock ^ 0x9e3779b97f4a7c15ULL)};
@@ -329,7 +391,8 @@ void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) 
         case MoveKind::ColumnToColumn: {
             Column& source = s.column[move.from];
             Column& target = s.column[move.to];
-            std::memcpy(target.cards + target.size(), source.cards + source.size() - move.count, move.count);
+            std::memcpy(target.cards + target.size(), source.cards + source.size() - move.count,
+                        move.count);
             target.up = static_cast<uint8_t>(target.up + move.count);
             source.up = static_cast<uint8_t>(source.up - move.count);
             turnUp(source);
@@ -345,7 +408,9 @@ void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) 
             turnUp(source);
             refresh(s, move.from);
             ++s.foundation[cardSuit(card)];
-            if (line) line->push_back(KlondikeMove::move(move.from, kFirstFoundationPile + cardSuit(card), 1));
+            if (line)
+                line->push_back(
+                    KlondikeMove::move(move.from, kFirstFoundationPile + cardSuit(card), 1));
             break;
         }
         case MoveKind::WasteToColumn: {
@@ -357,14 +422,17 @@ void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) 
         case MoveKind::WasteToFoundation: {
             const int card = takeWaste(s, move.drawn, move.visible, line);
             ++s.foundation[cardSuit(card)];
-            if (line) line->push_back(KlondikeMove::move(kWastePile, kFirstFoundationPile + cardSuit(card), 1));
+            if (line)
+                line->push_back(
+                    KlondikeMove::move(kWastePile, kFirstFoundationPile + cardSuit(card), 1));
             break;
         }
         case MoveKind::FoundationToColumn: {
             const int card = cardIndex(s.foundation[move.from], move.from);
             --s.foundation[move.from];
             putOnColumn(s, move.to, card);
-            if (line) line->push_back(KlondikeMove::move(kFirstFoundationPile + move.from, move.to, 1));
+            if (line)
+                line->push_back(KlondikeMove::move(kFirstFoundationPile + move.from, move.to, 1));
             break;
         }
     }
@@ -375,8 +443,13 @@ void Search::autoplay(State& s, std::vector<KlondikeMove>* line) const {
     while (changed) {
         changed = false;
         for (int c = 0; c < kColumnCount; ++c) {
-            if (s.column[c].size() > 0 && isSafeToFoundation(s, s.column[c].top())) {
-                apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0}, line);
+            const Column& column = s.column[c];
+            if (column.size() == 0) continue;
+            const int card = column.top();
+            if (s.foundation[cardSuit(card)] + 1 == cardValue(card) &&
+                isSafeToFoundation(s, card)) {
+                apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0},
+                      line);
                 changed = true;
             }
         }
@@ -395,7 +468,8 @@ void Search::finish(State& s, std::vector<KlondikeMove>* line) const {
         changed = false;
         for (int c = 0; c < kColumnCount; ++c) {
             if (s.column[c].size() > 0 && fitsFoundation(s, s.column[c].top())) {
-                apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0}, line);
+                apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0},
+                      line);
                 changed = true;
             }
         }
@@ -415,7 +489,6 @@ int Search::generate(const State& s, Move* out) const {
     computeReach(s, reach);
     uint64_t faceUp = 0;
     uint64_t tops = 0;
-    uint64_t foundationTops = 0;
     uint8_t where[kCardCount];
     uint8_t place[kCardCount];
     int firstEmpty = -1;
@@ -429,17 +502,37 @@ int Search::generate(const State& s, Move* out) const {
             place[column.cards[j]] = static_cast<uint8_t>(j);
         }
     }
-    for (int suit = 0; suit < kSuitCount; ++suit) {
-        if (s.foundation[suit] > 0) foundationTops |= uint64_t{1} << cardIndex(s.foundation[suit], suit);
-    }
     const bool prune = options_.dominance;
+    // The columns whose top card takes a given card: at most the two cards one higher of
+    // the other colour, lowest column first.
+    int8_t topOf[kCardCount];
+    std::memset(topOf, -1, sizeof topOf);
+    for (int c = kColumnCount - 1; c >= 0; --c) {
+        if (s.column[c].size() > 0) topOf[s.column[c].top()] = static_cast<int8_t>(c);
+    }
+    // When both twins are free the search takes only the first: the two tables are alike
+    // (see twin swaps above).
+    auto homes = [&](int card) -> std::array<int, 2> {
+        if (cardValue(card) == kKing) return {-1, -1};
+        const int higher = cardIndex(cardValue(card) + 1, cardIsRed(card) ? 0 : 1);
+        const int a = topOf[higher];
+        const int b = topOf[cardTwin(higher)];
+        const int first = a < 0 ? b : (b < 0 ? a : std::min(a, b));
+        const int second = a < 0 || b < 0 ? -1 : std::max(a, b);
+        return {first, prune ? -1 : second};
+    };
     auto has = [](uint64_t mask, int card) { return (mask >> card & 1) != 0; };
-    auto available = [&](int card) { return has(faceUp | reach.cards | foundationTops, card); };
+
+    // Cards deep in a foundation count too: the cards above them may come down first.
+    auto onFoundation = [&](int card) { return s.foundation[cardSuit(card)] >= cardValue(card); };
+    auto available = [&](int card) {
+        return has(faceUp | reach.cards, card) || onFoundation(card);
+    };
     // A king that could come into an empty column: one off a card or off face-down cards,
     // from the waste, or off a foundation.
-    bool anyKing = (reach.cards & kKingsMask) != 0 || (foundationTops & kKingsMask) != 0;
+    bool anyKing = (reach.cards & kKingsMask) != 0;
     for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
-        if (has(faceUp, king) && place[king] > 0) anyKing = true;
+        if ((has(faceUp, king) && place[king] > 0) || onFoundation(king)) anyKing = true;
     }
     // Whether moving this face-up tableau card (with the cards on it) is worth it in
     // itself: it turns up a card, empties a column for a king, or leaves a card under it
@@ -455,20 +548,30 @@ int Search::generate(const State& s, Move* out) const {
     // worth it there. Cards that wait anywhere (a foundation top, the waste in draw one)
     // are worth bringing only as steps of such a ladder down to a tableau card that is
     // worth moving.
-    bool landing[kCardCount] = {};
+    // Worked out on demand, each card once: most states ask about a few cards only.
+    int8_t landingMemo[kCardCount];
+    std::memset(landingMemo, -1, sizeof landingMemo);
+    auto landing = [&](auto& self, int card) -> bool {
+        int8_t& memo = landingMemo[card];
+        if (memo >= 0) return memo == 1;
+        memo = 0;
+        if (cardValue(card) == 1) return false;
+        const int lower = cardIndex(cardValue(card) - 1, cardIsRed(card) ? 0 : 1);
+        auto comes = [&](int other) {
+            if (has(faceUp, other)) return worthMoving(other);
+            if (has(reach.cards, other)) return drawThree() || self(self, other);
+            if (onFoundation(other)) return self(self, other);
+            return false;
+        };
+        memo = comes(lower) || comes(cardTwin(lower));
+        return memo == 1;
+    };
     auto worthComing = [&](int card) {
         if (has(faceUp, card)) return worthMoving(card);
-        if (has(reach.cards, card)) return drawThree() || landing[card];
-        if (has(foundationTops, card)) return landing[card];
+        if (has(reach.cards, card)) return drawThree() || landing(landing, card);
+        if (onFoundation(card)) return landing(landing, card);
         return false;
     };
-    for (int value = 2; value <= kKing; ++value) {
-        for (int p = 0; p < 4; ++p) {
-            const int card = 4 * (value - 1) + p;
-            const int lower = cardIndex(value - 1, cardIsRed(card) ? 0 : 1);
-            landing[card] = worthComing(lower) || worthComing(cardTwin(lower));
-        }
-    }
     bool kingWaiting = false;
     for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
         if (has(faceUp, king) ? place[king] > 0 : worthComing(king)) kingWaiting = true;
@@ -506,9 +609,13 @@ int Search::generate(const State& s, Move* out) const {
             const int run = column.size() - j;
             if (cardValue(head) == kKing) {
                 // A king run already at the bottom of its column gains nothing by moving.
-                if (j > 0 && firstEmpty >= 0) add(MoveKind::ColumnToColumn, c, firstEmpty, run, 0, 0, 80 + 2 * column.down);
+                if (j > 0 && firstEmpty >= 0)
+                    add(MoveKind::ColumnToColumn, c, firstEmpty, run, 0, 0, 80 + 2 * column.down);
                 continue;
             }
+            const std::array<int, 2> targets = homes(head);
+            if ((targets[0] < 0 || targets[0] == c) && (targets[1] < 0 || targets[1] == c))
+                continue;
             int score;
             if (j == column.down && column.down > 0) {
                 score = 80 + 2 * column.down;
@@ -518,12 +625,11 @@ int Search::generate(const State& s, Move* out) const {
             } else {
                 const int under = column.cards[j - 1];
                 const bool underGoesUp = fitsFoundation(s, under);
-                if (prune && !underGoesUp && !worthComing(cardTwin(head))) continue;
-                score = underGoesUp ? 45 : 30;
+                if (prune && !underGoesUp) continue;
+                score = 45;
             }
-            for (int t = 0; t < kColumnCount; ++t) {
-                if (t == c || s.column[t].size() == 0) continue;
-                if (cardFitsOn(head, s.column[t].top())) add(MoveKind::ColumnToColumn, c, t, run, 0, 0, score);
+            for (int t : targets) {
+                if (t >= 0 && t != c) add(MoveKind::ColumnToColumn, c, t, run, 0, 0, score);
             }
         }
     }
@@ -539,15 +645,13 @@ int Search::generate(const State& s, Move* out) const {
         }
         // In draw one a card in the cycle can be had at any time, so it comes down only
         // for a card that can land on it at once.
-        if (prune && !drawThree() && !landing[card]) continue;
-        if (cardValue(card) == kKing) {
-            if (firstEmpty >= 0) add(MoveKind::WasteToColumn, 0, firstEmpty, 1, reach.drawn[r], reach.visible[r], 50 - cost);
-            continue;
-        }
-        for (int t = 0; t < kColumnCount; ++t) {
-            if (s.column[t].size() > 0 && cardFitsOn(card, s.column[t].top())) {
+        const std::array<int, 2> targets =
+            cardValue(card) == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
+        if (targets[0] < 0 && targets[1] < 0) continue;
+        if (prune && !drawThree() && !landing(landing, card)) continue;
+        for (int t : targets) {
+            if (t >= 0)
                 add(MoveKind::WasteToColumn, 0, t, 1, reach.drawn[r], reach.visible[r], 50 - cost);
-            }
         }
     }
 
@@ -555,27 +659,28 @@ int Search::generate(const State& s, Move* out) const {
         const int value = s.foundation[suit];
         if (value < 2) continue;
         const int card = cardIndex(value, suit);
-        if (prune && !landing[card]) {
-            // Or to let the card under it come down as well, for a card to land on that.
-            const int under = cardIndex(value - 1, suit);
-            bool underHasPlace = false;
-            for (int t = 0; t < kColumnCount; ++t) {
-                if (s.column[t].size() > 0 && cardFitsOn(under, s.column[t].top())) underHasPlace = true;
-            }
-            if (!landing[under] || !underHasPlace) continue;
+        const std::array<int, 2> targets =
+            value == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
+        if (targets[0] < 0 && targets[1] < 0) continue;
+        if (prune) {
+            // Worth it for a card to land on it, or on a card under it that it lets down.
+            bool wanted = false;
+            for (int below = value; below >= 2 && !wanted; --below)
+                wanted = landing(landing, cardIndex(below, suit));
+            if (!wanted) continue;
         }
-        if (value == kKing) {
-            if (firstEmpty >= 0) add(MoveKind::FoundationToColumn, suit, firstEmpty, 1, 0, 0, 20);
-            continue;
-        }
-        for (int t = 0; t < kColumnCount; ++t) {
-            if (s.column[t].size() > 0 && cardFitsOn(card, s.column[t].top())) {
-                add(MoveKind::FoundationToColumn, suit, t, 1, 0, 0, 20);
-            }
+        for (int t : targets) {
+            if (t >= 0) add(MoveKind::FoundationToColumn, suit, t, 1, 0, 0, 20);
         }
     }
 
-    std::stable_sort(out, out + count, [](const Move& x, const Move& y) { return x.score > y.score; });
+    // Insertion sort: the lists are short, and equal scores keep their order.
+    for (int i = 1; i < count; ++i) {
+        const Move move = out[i];
+        int j = i;
+        for (; j > 0 && out[j - 1].score < move.score; --j) out[j] = out[j - 1];
+        out[j] = move;
+    }
     return count;
 }
 
@@ -591,8 +696,7 @@ bool Search::outOfBudget() {
     if ((states_ & 1023) != 0) return false;
     if (options_.cancel && options_.cancel->load(std::memory_order_relaxed)) return true;
     if (options_.maxSeconds > 0) {
-        const std::chrono::duration<double> spent = Clock::now() - start_;
-        if (spent.count() >= options_.maxSeconds) return true;
+        if (threadSeconds() - start_ >= options_.maxSeconds) return true;
     }
     return false;
 }
@@ -618,13 +722,13 @@ std::vector<Move> Search::depthFirstPath() const {
 SolverResult Search::finishResult(Verdict verdict, SolverResult result) {
     result.verdict = verdict;
     result.states = states_;
-    result.seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    result.seconds = threadSeconds() - start_;
     result.tableBytes = table_.bytes();
     return result;
 }
 
 SolverResult Search::run() {
-    start_ = Clock::now();
+    start_ = threadSeconds();
     return options_.bestFirst && options_.transpositions ? runBestFirst() : runDepthFirst();
 }
 
@@ -641,15 +745,15 @@ SolverResult Search::runDepthFirst() {
     }
     const Key rootKey = keyOf(root);
     if (options_.transpositions) table_.insert(rootKey);
-    moves_.resize(kMaxMoves);
+    moves_.resize(4 * kMaxMoves);
     const int rootMoves = generate(root, moves_.data());
-    moves_.resize(static_cast<size_t>(rootMoves));
+    moveTop_ = static_cast<uint32_t>(rootMoves);
     frames_.push_back(Frame{root, rootKey, 0, static_cast<uint32_t>(rootMoves), 0});
 
     while (!frames_.empty()) {
         Frame& frame = frames_.back();
         if (frame.next == frame.end) {
-            moves_.resize(frame.begin);
+            moveTop_ = frame.begin;
             frames_.pop_back();
             continue;
         }
@@ -665,16 +769,15 @@ SolverResult Search::runDepthFirst() {
         if (options_.transpositions ? !table_.insert(key) : onPath(key)) continue;
         ++states_;
         if (outOfBudget()) return done(Verdict::Unknown);
-        const auto begin = static_cast<uint32_t>(moves_.size());
-        moves_.resize(begin + kMaxMoves);
+        const uint32_t begin = moveTop_;
+        if (moves_.size() < begin + kMaxMoves) moves_.resize(2 * moves_.size());
         const int count = generate(child, moves_.data() + begin);
-        moves_.resize(begin + static_cast<uint32_t>(count));
+        moveTop_ = begin + static_cast<uint32_t>(count);
         if (count == 0) continue;
         frames_.push_back(Frame{child, key, begin, begin + static_cast<uint32_t>(count), begin});
     }
     return done(Verdict::Lost);
 }
-
 
 // States waiting in the best-first search are kept packed: the face-down cards and the
 // order of the stock cycle follow from the deal, so only counts, face-up cards and the

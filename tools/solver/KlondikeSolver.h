@@ -16,7 +16,8 @@ const char* verdictName(Verdict verdict);
 
 struct SolverOptions {
     int drawCount = 1;  // 1 or 3
-    // Budgets; 0 means none. The search stops with Unknown when one is spent.
+    // Budgets; 0 means none. The search stops with Unknown when one is spent. Seconds
+    // are CPU seconds of the solving thread.
     uint64_t maxStates = 0;
     double maxSeconds = 0;
     // Remember searched states (canonical, so mirrored tables count once). Without it the
@@ -25,9 +26,10 @@ struct SolverOptions {
     // Leave out moves that provably never help (see KlondikeSolver.cpp). Off gives the
     // plain search, which must reach the same verdicts, only slower.
     bool dominance = true;
-    // Search the most promising state first (finds wins much sooner) instead of
-    // depth first (needs far less memory).
-    bool bestFirst = true;
+    // Search the most promising state first instead of depth first. Depth first with
+    // the move ordering decides as many deals and needs only the table, so it is the
+    // default; best first keeps every waiting state and so needs several times the memory.
+    bool bestFirst = false;
     // Set from another thread to give up early (the verdict is then Unknown).
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -36,20 +38,20 @@ struct SolverResult {
     Verdict verdict = Verdict::Unknown;
     std::vector<KlondikeMove> line;  // the winning line when won
     uint64_t states = 0;             // states expanded
-    double seconds = 0;
-    uint64_t tableBytes = 0;  // memory of the transposition table at the end
+    double seconds = 0;              // CPU seconds of the solving thread
+    uint64_t tableBytes = 0;         // memory of the transposition table at the end
 };
 
 // Decides a fully known Klondike table under the game's rules: won with a line of moves,
 // lost after a complete search, or unknown when the budget ran out first.
 class KlondikeSolver {
-public:
+  public:
     explicit KlondikeSolver(SolverOptions options) : options_(options) {}
 
     SolverResult solve(const KlondikeDeal& deal) const;
     SolverResult solve(const KlondikePosition& position) const;
 
-private:
+  private:
     SolverOptions options_;
 };
 

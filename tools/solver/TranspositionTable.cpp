@@ -6,7 +6,9 @@ TranspositionTable::TranspositionTable(int initialBits)
     : slots_(uint64_t{1} << initialBits), mask_((uint64_t{1} << initialBits) - 1) {}
 
 bool TranspositionTable::insert(const Key& key) {
-    if ((size_ + 1) * 2 > slots_.size()) grow();
+    // Up to three quarters full: linear probing stays short with well-mixed keys, and
+    // the table (the solver's only large memory) stays half the size of a half-full one.
+    if ((size_ + 1) * 4 > slots_.size() * 3) grow();
     uint64_t i = key.a & mask_;
     while (true) {
         Key& slot = slots_[i];

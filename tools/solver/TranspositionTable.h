@@ -9,7 +9,7 @@ namespace solver {
 // canonical state. Open addressing with linear probing; the all-zero key marks a free
 // slot, so callers never pass one.
 class TranspositionTable {
-public:
+  public:
     struct Key {
         uint64_t a = 0;
         uint64_t b = 0;
@@ -26,7 +26,7 @@ public:
     uint64_t bytes() const { return slots_.size() * sizeof(Key); }
     void clear();
 
-private:
+  private:
     void grow();
 
     std::vector<Key> slots_;

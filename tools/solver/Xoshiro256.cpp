@@ -3,7 +3,9 @@
 namespace solver {
 
 namespace {
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 uint64_t Xoshiro256::splitmix64(uint64_t& state) {

@@ -7,7 +7,7 @@ namespace solver {
 // xoshiro256** seeded through splitmix64: a small, fast generator whose sequence is the
 // same on every platform, so a seed names one deal for good.
 class Xoshiro256 {
-public:
+  public:
     explicit Xoshiro256(uint64_t seed);
 
     uint64_t next();
@@ -16,7 +16,7 @@ public:
 
     static uint64_t splitmix64(uint64_t& state);
 
-private:
+  private:
     uint64_t s_[4];
 };
 

@@ -1,6 +1,6 @@
 // solve: decides one Klondike deal file and prints the verdict and the winning line.
 //
-//   solve [--draw 1|3] [--states N] [--seconds S] [--plain] [--seed N] [DEAL_FILE]
+//   solve [--draw 1|3] [--states N] [--seconds S] [--plain] [--best-first] [--seed N] [DEAL_FILE]
 //
 // With --seed the deal is the generator's shuffle of that seed instead of a file.
 #include <cstdio>
@@ -16,7 +16,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: solve [--draw 1|3] [--states N] [--seconds S] [--plain] "
+                 "usage: solve [--draw 1|3] [--states N] [--seconds S] [--plain] [--best-first] "
                  "(--seed N | DEAL_FILE)\n");
     return 2;
 }
@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return usage();
             options.maxSeconds = std::atof(v);
+        } else if (arg == "--best-first") {
+            options.bestFirst = true;
         } else if (arg == "--plain") {
             options.dominance = false;
         } else if (arg == "--seed") {
@@ -75,8 +77,7 @@ int main(int argc, char** argv) {
     }
     const solver::SolverResult result = solver::KlondikeSolver(options).solve(deal);
     std::printf("# %s draw %d: %llu states, %.3f s\n", solver::verdictName(result.verdict),
-                options.drawCount, static_cast<unsigned long long>(result.states),
-                result.seconds);
+                options.drawCount, static_cast<unsigned long long>(result.states), result.seconds);
     std::fputs(solver::formatLine(result.line).c_str(), stdout);
     return result.verdict == solver::Verdict::Won ? 0 : 1;
 }
