@@ -242,24 +242,31 @@ void SolitaireKlondikeScene::initUI() {
     bind("Button_Hint", [this](engine::Ref* sender) { hint(sender); });
     bind("Button_Undo", [this](engine::Ref* sender) { undoCards(sender); });
     bind("Button_Setting", [this](engine::Ref*) {
-        data()->setGamePause(true);
-        AdMob::hideBanner();
-        playEffect(kClick);
-        dropCount = data()->getDropCount();
-        scoreType = static_cast<int>(data()->getScoringType());
-        showDialog("settinglayer", [this] { return RefPtr<Node>(SettingLayer::create(this)); });
+        openSettings([this] { return RefPtr<Node>(SettingLayer::create(this)); });
     });
-    bind("Button_Menu", [this](engine::Ref*) {
-        data()->setGamePause(true);
-        playEffect(kClick);
-        showDialog("menulayer", [] { return RefPtr<Node>(MenuLayer::create()); });
-    });
+    bind("Button_Menu",
+         [this](engine::Ref*) { openMenu([] { return RefPtr<Node>(MenuLayer::create()); }); });
     bind("Button_Help", [this](engine::Ref*) {
         data()->setGamePause(true);
         AdMob::hideBanner();
         playEffect(kClick);
         showDialog("helplayer", [] { return RefPtr<Node>(HelpLayer::create()); });
     });
+}
+
+void SolitaireKlondikeScene::openSettings(const std::function<RefPtr<Node>()>& make) {
+    data()->setGamePause(true);
+    AdMob::hideBanner();
+    playEffect(kClick);
+    dropCount = data()->getDropCount();
+    scoreType = static_cast<int>(data()->getScoringType());
+    showDialog("settinglayer", make);
+}
+
+void SolitaireKlondikeScene::openMenu(const std::function<RefPtr<Node>()>& make) {
+    data()->setGamePause(true);
+    playEffect(kClick);
+    showDialog("menulayer", make);
 }
 
 void SolitaireKlondikeScene::showDialog(const std::string& name,
@@ -393,12 +400,14 @@ void SolitaireKlondikeScene::listenForTouches() {
 }
 
 void SolitaireKlondikeScene::flipFieldCardOnStart() {
-    for (int column = 0; column < kColumns; ++column) {
-        Trump* top = model->getFieldRowBack(column);
-        if (!top || !top->getData()->isReverse()) continue;
-        top->getData()->setReverse(false);
-        top->flip([this] { endTween(); });
-    }
+    for (int column = 0; column < kColumns; ++column) turnUp(model->getFieldRowBack(column), false);
+}
+
+void SolitaireKlondikeScene::turnUp(Trump* top, bool withSound) {
+    if (!top || !top->getData()->isReverse()) return;
+    top->getData()->setReverse(false);
+    top->flip([this] { endTween(); });
+    if (withSound) playEffect(kTurnSound);
 }
 
 Vec2 SolitaireKlondikeScene::cardPosition(int pile, int place) const {
@@ -443,53 +452,83 @@ Trump* SolitaireKlondikeScene::pickCard(Vec2 p) const {
     return nullptr;
 }
 
-bool SolitaireKlondikeScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+bool SolitaireKlondikeScene::claimTouch(engine::Touch* touch, bool& pick) {
     if (touchId != -1) return false;
     touchId = touch->getId();
-    if (isCardMove()) {
-        touchActive = false;
-        return true;
-    }
     touchActive = false;
-    moved = false;
-    selectedCard = nullptr;
-    if (!model) return true;
+    pick = !isCardMove();
+    if (pick) {
+        moved = false;
+        selectedCard = nullptr;
+    }
+    return true;
+}
+
+void SolitaireKlondikeScene::pickUp(Trump* card) {
+    touchActive = true;
+    selectedCard = card;
+    startPosition = card->getPosition();
+}
+
+void SolitaireKlondikeScene::liftGroup(const RefVector<Trump>& group) {
+    for (Trump* member : group) member->setLocalZOrder(pileOf(member) + placeOf(member) + kDragZ);
+}
+
+bool SolitaireKlondikeScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+    bool pick = false;
+    if (!claimTouch(touch, pick)) return false;
+    if (!pick || !model) return true;
     Vec2 p = convertToNodeSpace(touch->getLocation());
     Trump* card = pickCard(p);
     if (!card) {
         touchActive = model->getStockBlank()->getBoundingBox().containsPoint(p);
         return true;
     }
-    touchActive = true;
-    selectedCard = card;
-    startPosition = card->getPosition();
-    for (Trump* member : getDraggingGroup()) {
-        member->setLocalZOrder(pileOf(member) + placeOf(member) + kDragZ);
-    }
+    pickUp(card);
+    liftGroup(getDraggingGroup());
     return true;
 }
 
-void SolitaireKlondikeScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
-    if (touch->getId() != touchId || !touchActive || !selectedCard || isCardMove()) return;
-    Vec2 delta = touch->getDelta();
-    if (!moved) {
-        if (touch->getStartLocation().distance(touch->getLocation()) <= kDragThreshold) return;
-        // The cards stayed put while the finger cleared the threshold; they catch up at once
-        // so that they stay under the finger instead of trailing it by 50 points.
-        moved = true;
-        delta = touch->getLocation() - touch->getStartLocation();
+std::optional<Vec2> SolitaireKlondikeScene::dragDelta(engine::Touch* touch) {
+    if (touch->getId() != touchId || !touchActive || !selectedCard || isCardMove()) {
+        return std::nullopt;
     }
-    for (Trump* card : getDraggingGroup()) card->setPosition(card->getPosition() + delta);
+    if (moved) return touch->getDelta();
+    if (touch->getStartLocation().distance(touch->getLocation()) <= kDragThreshold) {
+        return std::nullopt;
+    }
+    // The cards stayed put while the finger cleared the threshold; they catch up at once so
+    // that they stay under the finger instead of trailing it by 50 points.
+    moved = true;
+    return touch->getLocation() - touch->getStartLocation();
+}
+
+void SolitaireKlondikeScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    std::optional<Vec2> delta = dragDelta(touch);
+    if (!delta) return;
+    for (Trump* card : getDraggingGroup()) card->setPosition(card->getPosition() + *delta);
+}
+
+bool SolitaireKlondikeScene::releaseTouch(engine::Touch* touch) {
+    if (touch->getId() != touchId) return false;
+    touchId = -1;
+    if (touchActive) return true;
+    float y = touch->getLocation().y;
+    if (y >= kBarToggleMinY && y <= kBarToggleMaxY) toggleBar();
+    return false;
+}
+
+void SolitaireKlondikeScene::returnHome(const RefVector<Trump>& group, float stepY) {
+    if (group.empty()) {
+        touchActive = false;
+        restZOrder(selectedCard);
+        return;
+    }
+    slideBack(group, stepY);
 }
 
 void SolitaireKlondikeScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
-    if (touch->getId() != touchId) return;
-    touchId = -1;
-    if (!touchActive) {
-        float y = touch->getLocation().y;
-        if (y >= kBarToggleMinY && y <= kBarToggleMaxY) toggleBar();
-        return;
-    }
+    if (!releaseTouch(touch)) return;
     RefVector<Trump> group = getDraggingGroup();
     if (isCardMove()) {
         // Something else started moving cards while the finger was down (the automatic
@@ -509,15 +548,15 @@ void SolitaireKlondikeScene::onTouchEnded(engine::Touch* touch, engine::Event* /
         tapCard(group);
         return;
     }
-    if (group.empty()) {
-        touchActive = false;
-        restZOrder(selectedCard);
-        return;
-    }
-    slideBack(group);
+    returnHome(group, kFaceUpStepY);
 }
 
 void SolitaireKlondikeScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
+    cancelTouch(touch, [this] { settleHeldGroup(getDraggingGroup()); });
+}
+
+void SolitaireKlondikeScene::cancelTouch(engine::Touch* touch,
+                                         const std::function<void()>& settle) {
     if (touch->getId() != touchId) return;
     // The system took the finger away: nothing is dropped or tapped, held cards go home.
     touchId = -1;
@@ -525,17 +564,22 @@ void SolitaireKlondikeScene::onTouchCancelled(engine::Touch* touch, engine::Even
         touchActive = false;
         return;
     }
-    settleHeldGroup(getDraggingGroup());
-    if (!selectedCard->getNumberOfRunningActions()) touchActive = false;
+    settle();
+    if (selectedCard->getNumberOfRunningActions() == 0) touchActive = false;
 }
 
 void SolitaireKlondikeScene::settleHeldGroup(const RefVector<Trump>& group) {
+    settleHeld(group, [this, &group] { slideBack(group, kFaceUpStepY); });
+}
+
+void SolitaireKlondikeScene::settleHeld(const RefVector<Trump>& group,
+                                        const std::function<void()>& slideHome) {
     if (group.empty()) {
         if (selectedCard) restZOrder(selectedCard);
         return;
     }
     if (moved) {
-        slideBack(group);
+        slideHome();
         return;
     }
     for (Trump* card : group) restZOrder(card);
@@ -642,13 +686,18 @@ void SolitaireKlondikeScene::moveGroupToFoundations(const RefVector<Trump>& grou
 }
 
 void SolitaireKlondikeScene::recordMoveAtRest(const RefVector<Trump>& group) {
+    snapshotAtRest(group, [this](int pile, int place) { return cardPosition(pile, place); });
+}
+
+void SolitaireKlondikeScene::snapshotAtRest(const RefVector<Trump>& group,
+                                            const std::function<Vec2(int, int)>& restPlace) {
     // Each card snapshots its position for undo; a dragged group is wherever the finger let
     // it go, and undo must bring it back to its pile, not there. The group is put at rest
     // for the snapshot only; no frame is drawn before it goes back under the finger.
     std::vector<Vec2> held;
     for (Trump* card : group) {
         held.push_back(card->getPosition());
-        card->setPosition(cardPosition(pileOf(card), placeOf(card)));
+        card->setPosition(restPlace(pileOf(card), placeOf(card)));
     }
     moveEvent();
     for (std::size_t k = 0; k < group.size(); ++k) group[k]->setPosition(held[k]);
@@ -665,10 +714,10 @@ void SolitaireKlondikeScene::shake(const RefVector<Trump>& group) {
     }
 }
 
-void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group) {
+void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group, float stepY) {
     for (std::size_t k = 0; k < group.size(); ++k) {
         Trump* card = group[k];
-        Vec2 target = startPosition + Vec2(0, -kFaceUpStepY * static_cast<float>(k));
+        Vec2 target = startPosition + Vec2(0, -stepY * static_cast<float>(k));
         card->runAction(engine::Sequence::create(
             {engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
              engine::CallFunc::create([this] { onCompleteDragTween(); }),
@@ -685,8 +734,11 @@ void SolitaireKlondikeScene::restZOrder(Trump* card) const {
 // Moves
 
 bool SolitaireKlondikeScene::isCardMove() {
-    if (!model) return false;
-    for (Trump* card : model->getAllCards()) {
+    return model && anyCardMoving(model->getAllCards());
+}
+
+bool SolitaireKlondikeScene::anyCardMoving(const RefVector<Trump>& cards) {
+    for (Trump* card : cards) {
         if (card->getNumberOfRunningActions() > 0) return true;
     }
     return false;
@@ -737,13 +789,7 @@ void SolitaireKlondikeScene::onCompleteDragTween() {
 }
 
 void SolitaireKlondikeScene::flipFieldCard() {
-    for (int column = 0; column < kColumns; ++column) {
-        Trump* top = model->getFieldRowBack(column);
-        if (!top || !top->getData()->isReverse()) continue;
-        top->getData()->setReverse(false);
-        top->flip([this] { endTween(); });
-        playEffect(kTurnSound);
-    }
+    for (int column = 0; column < kColumns; ++column) turnUp(model->getFieldRowBack(column), true);
 }
 
 void SolitaireKlondikeScene::endTween() {
@@ -895,7 +941,12 @@ int SolitaireKlondikeScene::getScoreType() const {
 void SolitaireKlondikeScene::hint(engine::Ref* /*sender*/) {
     // A press while a finger holds cards would select candidates under the finger's feet.
     if (isCardMove() || isDragging() || !model) return;
-    if (!hintsPending) searchHints();
+    showNextHint([this] { searchHints(); }, model->getCloseStockCards());
+}
+
+void SolitaireKlondikeScene::showNextHint(const std::function<void()>& search,
+                                          const RefVector<Trump>& closedStock) {
+    if (!hintsPending) search();
     if (!hints.empty()) {
         hints.front()->hint();
         hints.erase(0);
@@ -906,9 +957,8 @@ void SolitaireKlondikeScene::hint(engine::Ref* /*sender*/) {
             return;
         }
     }
-    if (!hintsPending && !model->getCloseStockCards().empty()) {
-        model->getCloseStockCards().back()->runActionHint();
-    }
+    if (!hintsPending && !closedStock.empty()) closedStock.back()->runActionHint();
+    // The search selected every candidate in turn; none of them is held.
     touchActive = false;
     selectedCard = nullptr;
 }
@@ -993,13 +1043,18 @@ void SolitaireKlondikeScene::undoCards(engine::Ref* /*sender*/) {
     const RefVector<Trump>& cards = model->getAllCards();
     // Every card records every move, so the first card's history stands for all of them.
     if (cards.empty() || cards.front()->getStates().empty()) return;
+    takeBackMove(cards, [this](int pile) -> RefVector<Trump>& { return model->getFieldRow(pile); });
+}
+
+void SolitaireKlondikeScene::takeBackMove(const RefVector<Trump>& cards,
+                                          const std::function<RefVector<Trump>&(int)>& row) {
     for (Trump* card : cards) {
         if (card->getStates().empty()) continue;
         int was = card->getStates().back()->getFieldX();
         int is = pileOf(card);
         if (was == is) continue;
-        model->getFieldRow(was).pushBack(card);
-        model->getFieldRow(is).eraseObject(card);
+        row(was).pushBack(card);
+        row(is).eraseObject(card);
     }
     // Hints describe the position being left; they would point at moves that are gone.
     hintsPending = false;
@@ -1013,12 +1068,13 @@ void SolitaireKlondikeScene::undoCards(engine::Ref* /*sender*/) {
 
 void SolitaireKlondikeScene::sortCards() {
     if (!model) return;
-    for (int pile = 0; pile < kPiles; ++pile) {
-        RefVector<Trump>& row = model->getFieldRow(pile);
-        for (std::size_t i = 0; i + 1 < row.size(); ++i) {
-            for (std::size_t j = i + 1; j < row.size(); ++j) {
-                if (placeOf(row[j]) < placeOf(row[i])) row.swap(i, j);
-            }
+    for (int pile = 0; pile < kPiles; ++pile) sortByPlace(model->getFieldRow(pile));
+}
+
+void SolitaireKlondikeScene::sortByPlace(RefVector<Trump>& row) {
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+        for (std::size_t j = i + 1; j < row.size(); ++j) {
+            if (placeOf(row[j]) < placeOf(row[i])) row.swap(i, j);
         }
     }
 }
@@ -1055,12 +1111,7 @@ void SolitaireKlondikeScene::autoCom(float /*dt*/) {
 
 void SolitaireKlondikeScene::checkWinGame() {
     if (!model || won || foundationCardCount() != kDeckSize || gamePaused()) return;
-    won = true;
-    if (touchListener) touchListener->setEnabled(false);
-    data()->setGamePause(true);
-    float bonus = 60000.0f - 60000.0f * (timePlay / 600.0f);
-    if (bonus < 0) bonus = 0;
-    score += static_cast<int>(bonus);
+    takeWin();
     setLabel("Text_Score", formatInt("%d", score));
     switch (data()->getScoringType()) {
         case GameData::ScoringType::Standard:
@@ -1076,6 +1127,19 @@ void SolitaireKlondikeScene::checkWinGame() {
     // menu before the win dialog must not lose it (nor the best score).
     if (data()->getGameType() == GameData::GameType::Daily) data()->setStatusDaySelect();
     engine::UserDefault::getInstance()->flush();
+    celebrateWin();
+}
+
+void SolitaireKlondikeScene::takeWin() {
+    won = true;
+    if (touchListener) touchListener->setEnabled(false);
+    data()->setGamePause(true);
+    float bonus = 60000.0f - 60000.0f * (timePlay / 600.0f);
+    if (bonus < 0) bonus = 0;
+    score += static_cast<int>(bonus);
+}
+
+void SolitaireKlondikeScene::celebrateWin() {
     if (isOnline()) {
         youWin();
         return;
@@ -1103,13 +1167,16 @@ void SolitaireKlondikeScene::showWinDialog() {
 }
 
 void SolitaireKlondikeScene::WinEffect() {
+    gatherForWin(model->getAllCards(), kWinCardStep);
+}
+
+void SolitaireKlondikeScene::gatherForWin(const RefVector<Trump>& cards, float cardStep) {
     int path = static_cast<int>(GameRandom::next() % 2);
     Vec2 start = path == 1 ? kStarStart : kLoopStart;
-    const RefVector<Trump>& cards = model->getAllCards();
     for (std::size_t i = 0; i < cards.size(); ++i) {
         Trump* card = cards[i];
         card->setLocalZOrder(static_cast<int>(i));
-        float wait = static_cast<float>(kWinCardFirstStep + static_cast<int>(i)) * kWinCardStep;
+        float wait = static_cast<float>(kWinCardFirstStep + static_cast<int>(i)) * cardStep;
         card->runAction(engine::Sequence::create(
             {engine::DelayTime::create(wait), engine::MoveTo::create(kWinGatherTime, start),
              engine::CallFunc::create([card, path] { card->runActionWin(path); })}));
@@ -1129,15 +1196,16 @@ void SolitaireKlondikeScene::showFlag(Node* panel, const std::string& flagName) 
         flag->setTexture(file);
 }
 
-void SolitaireKlondikeScene::showProgress(Node* panel, int cards) {
+void SolitaireKlondikeScene::showProgress(Node* panel, int cards, int deck) {
     if (!isOnline()) return;
     if (auto* text =
             dynamic_cast<engine::ui::Text*>(engine::ui::seekWidgetByName(panel, "Text_Progress"))) {
-        text->setString(formatInt("%d/52", cards));
+        text->setString(std::to_string(cards) + "/" + std::to_string(deck));
     }
     if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
             engine::ui::seekWidgetByName(panel, "LoadingBar"))) {
-        bar->setPercent(static_cast<float>(cards / 0.52));
+        // The deck over a hundred is the exact divisor of a percentage (52 / 100.0 == 0.52).
+        bar->setPercent(static_cast<float>(cards / (deck / 100.0)));
     }
 }
 
@@ -1157,11 +1225,11 @@ void SolitaireKlondikeScene::setNameOpponent() {
 }
 
 void SolitaireKlondikeScene::setProgressMe(int cards) {
-    showProgress(panelMe, cards);
+    showProgress(panelMe, cards, kDeckSize);
 }
 
 void SolitaireKlondikeScene::setProgressOpponent(int cards) {
-    showProgress(panelOpponent, cards);
+    showProgress(panelOpponent, cards, kDeckSize);
 }
 
 void SolitaireKlondikeScene::showMatchResult(EndGameLayerOnline::EndType type) {

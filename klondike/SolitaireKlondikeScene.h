@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cards/TrumpHint.h"
@@ -135,13 +136,19 @@ class SolitaireKlondikeScene : public engine::Layer {
     bool isDragging() const;
     Trump* pickCard(engine::Vec2 p) const;
     void settleHeldGroup(const engine::RefVector<Trump>& group);
+    // Puts the held cards back to rest; `slideHome` brings a dragged group back to its pile.
+    void settleHeld(const engine::RefVector<Trump>& group, const std::function<void()>& slideHome);
     bool dropOnTarget(const engine::RefVector<Trump>& group);
     void tapCard(const engine::RefVector<Trump>& group);
     void recordMoveAtRest(const engine::RefVector<Trump>& group);
+    // Records a move with the group at the places `restPlace` gives (pile, place) for it.
+    void snapshotAtRest(const engine::RefVector<Trump>& group,
+                        const std::function<engine::Vec2(int, int)>& restPlace);
     void moveGroup(const engine::RefVector<Trump>& group, int pile);
     void moveGroupToFoundations(const engine::RefVector<Trump>& group);
     void shake(const engine::RefVector<Trump>& group);
-    void slideBack(const engine::RefVector<Trump>& group);
+    // `stepY` is how far apart face-up cards stand in a column.
+    void slideBack(const engine::RefVector<Trump>& group, float stepY);
     void restZOrder(Trump* card) const;
     int foundationCardCount() const;
     void celebrateFoundation(Trump* card, engine::Vec2 target);
@@ -153,8 +160,36 @@ class SolitaireKlondikeScene : public engine::Layer {
     void hintColumns(const engine::RefVector<Trump>& group);
     void showWinDialog();
     void showFlag(engine::Node* panel, const std::string& flagName);
-    void showProgress(engine::Node* panel, int cards);
+    void showProgress(engine::Node* panel, int cards, int deck);
     void showMatchResult(EndGameLayerOnline::EndType type);
+
+    // Steps both screens share; each passes its own table and rules in.
+    // Starts following `touch` unless another finger is followed (false refuses it). `pick`
+    // says whether a card may be picked up: not while cards move.
+    bool claimTouch(engine::Touch* touch, bool& pick);
+    void pickUp(Trump* card);
+    // Lifts the picked-up group above every card at rest.
+    void liftGroup(const engine::RefVector<Trump>& group);
+    // How far the held cards follow the finger now; none until it clears the drag threshold.
+    std::optional<engine::Vec2> dragDelta(engine::Touch* touch);
+    // Ends following `touch`; true when it held cards, whose release is the caller's to handle.
+    bool releaseTouch(engine::Touch* touch);
+    // The release fitted nowhere: the held cards go back where they were picked up.
+    void returnHome(const engine::RefVector<Trump>& group, float stepY);
+    void cancelTouch(engine::Touch* touch, const std::function<void()>& settle);
+    void openSettings(const std::function<engine::RefPtr<engine::Node>()>& make);
+    void openMenu(const std::function<engine::RefPtr<engine::Node>()>& make);
+    void turnUp(Trump* top, bool withSound);
+    void showNextHint(const std::function<void()>& search,
+                      const engine::RefVector<Trump>& closedStock);
+    void takeBackMove(const engine::RefVector<Trump>& cards,
+                      const std::function<engine::RefVector<Trump>&(int)>& row);
+    // Takes the win: holds the game still and adds the time bonus to the score.
+    void takeWin();
+    void celebrateWin();
+    void gatherForWin(const engine::RefVector<Trump>& cards, float cardStep);
+    static bool anyCardMoving(const engine::RefVector<Trump>& cards);
+    static void sortByPlace(engine::RefVector<Trump>& row);
 
     int touchId = -1;
     engine::RefPtr<engine::Node> particle;

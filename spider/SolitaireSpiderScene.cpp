@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,24 +44,15 @@ constexpr float kDealStep = 0.05f;
 constexpr float kDealFlight = 0.3f;
 constexpr float kMoveTime = 0.3f;
 constexpr float kGroupStep = 0.05f;
-constexpr float kWinDialogWait = 10;
 constexpr float kWinCardStep = 0.05f;
-constexpr int kWinCardFirstStep = 5;
-constexpr float kWinGatherTime = 0.5f;
 constexpr float kSceneFade = 1.5f;
 constexpr float kMatchSeconds = 600;
-constexpr float kFullBonus = 60000;
-constexpr float kBonusSeconds = 600;
 
 // The bar's buttons stand wider apart than in Klondike, where help sits between them.
 constexpr float kHintShiftX = -50;
 constexpr float kMenuShiftX = 50;
-constexpr float kDragThreshold = 50;
-constexpr float kBarToggleMinY = 256;
-constexpr float kBarToggleMaxY = 640;
 
 constexpr int kDragZ = 999;
-constexpr int kDialogZ = 9999;
 constexpr int kMarkerZ = -1;
 // A flying deal card stays above the stock and above the cards that land before it.
 constexpr int kDealZ = 104;
@@ -78,19 +70,15 @@ constexpr float kStockStepX = 35;
 // Packet s (18 to 22) stands where column s - 6 would be on a half-spaced row.
 constexpr int kStockColumnOffset = 6;
 constexpr Vec2 kDealStart{760, 1040};
-constexpr Vec2 kStarStart{380, 380};
-constexpr Vec2 kLoopStart{480, 770};
 
 constexpr int kScoreColumnCard = 5;
 constexpr int kScoreRunCard = 10;
 constexpr int kHintCost = 2;
-constexpr int kUndoCost = 2;
 constexpr int kKing = 13;
+constexpr int kDeckSize = 104;
 
-constexpr const char* kClick = "Sounds/click.mp3";
 constexpr const char* kDealSound = "Sounds/chiabai.mp3";
 constexpr const char* kTurnSound = "Sounds/latbai.mp3";
-constexpr const char* kWinSound = "Sounds/win.mp3";
 
 bool isColumn(int pile) {
     return pile >= 0 && pile < Model::kColumnCount;
@@ -113,10 +101,6 @@ std::string formatInt(const char* fmt, int a) {
 
 GameData* data() {
     return GameData::getInstance();
-}
-
-engine::EventDispatcher* dispatcher() {
-    return engine::Director::getInstance()->getEventDispatcher();
 }
 
 void replaceWithFade(RefPtr<engine::Scene> next) {
@@ -169,21 +153,13 @@ void SolitaireSpiderScene::initUI() {
     }
     if (auto* setting = button("Button_Setting")) {
         setting->addClickEventListener([this](engine::Ref*) {
-            data()->setGamePause(true);
-            AdMob::hideBanner();
-            playEffect(kClick);
-            dropCount = data()->getDropCount();
-            scoreType = static_cast<int>(data()->getScoringType());
-            showDialog("settinglayer",
-                       [this] { return RefPtr<Node>(SettingLayerSpider::create(this)); });
+            openSettings([this] { return RefPtr<Node>(SettingLayerSpider::create(this)); });
         });
     }
     if (auto* menu = button("Button_Menu")) {
         menu->setPositionX(menu->getPositionX() + kMenuShiftX);
         menu->addClickEventListener([this](engine::Ref*) {
-            data()->setGamePause(true);
-            playEffect(kClick);
-            showDialog("menulayer", [] { return RefPtr<Node>(MenuLayerSpider::create()); });
+            openMenu([] { return RefPtr<Node>(MenuLayerSpider::create()); });
         });
     }
     if (auto* help = button("Button_Help")) help->setVisible(false);
@@ -247,7 +223,7 @@ void SolitaireSpiderScene::startGame() {
          })}));
     dealTableau();
     layOutStock();
-    listenForSpiderTouches();
+    listenForTouches();
     schedule([this](float dt) { updateTime(dt); }, "updateTime");
 }
 
@@ -283,29 +259,9 @@ void SolitaireSpiderScene::layOutStock() {
     }
 }
 
-void SolitaireSpiderScene::listenForSpiderTouches() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
-        onTouchMoved(t, e);
-    };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
-        onTouchEnded(t, e);
-    };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-        onTouchCancelled(t, e);
-    };
-    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
-}
-
 void SolitaireSpiderScene::flipFieldCardOnStart() {
     for (int column = 0; column < Model::kColumnCount; ++column) {
-        Trump* top = spiderModel->getFieldRowBack(column);
-        if (!top || !top->getData()->isReverse()) continue;
-        top->getData()->setReverse(false);
-        top->flip([this] { endTween(); });
+        turnUp(spiderModel->getFieldRowBack(column), false);
     }
 }
 
@@ -333,48 +289,25 @@ Trump* SolitaireSpiderScene::pickSpiderCard(Vec2 p) {
 }
 
 bool SolitaireSpiderScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
-    if (touchId != -1) return false;
-    touchId = touch->getId();
-    if (isCardMove()) {
-        touchActive = false;
-        return true;
-    }
-    touchActive = false;
-    moved = false;
-    selectedCard = nullptr;
-    if (!spiderModel) return true;
+    bool pick = false;
+    if (!claimTouch(touch, pick)) return false;
+    if (!pick || !spiderModel) return true;
     Trump* card = pickSpiderCard(convertToNodeSpace(touch->getLocation()));
     if (!card) return true;
-    touchActive = true;
-    selectedCard = card;
-    startPosition = card->getPosition();
-    for (Trump* member : getDraggingGroup()) {
-        member->setLocalZOrder(placeOf(member) + pileOf(member) + kDragZ);
-    }
+    pickUp(card);
+    liftGroup(getDraggingGroup());
     return true;
 }
 
 void SolitaireSpiderScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
-    if (touch->getId() != touchId || !touchActive || !selectedCard || isCardMove()) return;
-    Vec2 delta = touch->getDelta();
-    if (!moved) {
-        if (touch->getStartLocation().distance(touch->getLocation()) <= kDragThreshold) return;
-        // The cards stayed put while the finger cleared the threshold; they catch up at once
-        // so that they stay under the finger instead of trailing it by 50 points.
-        moved = true;
-        delta = touch->getLocation() - touch->getStartLocation();
-    }
-    for (Trump* card : getDraggingGroup()) card->setPosition(card->getPosition() + delta);
+    // The group that follows the finger is Spider's own (one suit, falling by one).
+    const std::optional<Vec2> delta = dragDelta(touch);
+    if (!delta) return;
+    for (Trump* card : getDraggingGroup()) card->setPosition(card->getPosition() + *delta);
 }
 
 void SolitaireSpiderScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
-    if (touch->getId() != touchId) return;
-    touchId = -1;
-    if (!touchActive) {
-        const float y = touch->getLocation().y;
-        if (y >= kBarToggleMinY && y <= kBarToggleMaxY) toggleBar();
-        return;
-    }
+    if (!releaseTouch(touch)) return;
     RefVector<Trump> group = getDraggingGroup();
     if (isCardMove()) {
         // Cards began to move while the finger was down; what it holds goes back to rest
@@ -389,37 +322,20 @@ void SolitaireSpiderScene::onTouchEnded(engine::Touch* touch, engine::Event* /*e
         return;
     }
     if (dropOnColumn(group)) return;
-    if (group.empty()) {
-        touchActive = false;
-        restZOrder(selectedCard);
-        return;
-    }
-    slideGroupBack(group);
+    returnHome(group, kFaceUpStepY);
 }
 
 void SolitaireSpiderScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
-    if (touch->getId() != touchId) return;
-    // The system took the finger away: nothing is dropped or tapped, held cards go home.
-    touchId = -1;
-    if (!touchActive || !selectedCard) {
-        touchActive = false;
-        return;
-    }
-    settleGroup(getDraggingGroup());
-    if (selectedCard->getNumberOfRunningActions() == 0) touchActive = false;
+    cancelTouch(touch, [this] { settleGroup(getDraggingGroup()); });
 }
 
 void SolitaireSpiderScene::settleGroup(const RefVector<Trump>& group) {
-    if (group.empty()) {
-        if (selectedCard) restZOrder(selectedCard);
-        return;
-    }
-    if (moved) {
+    // Unlike Klondike, cards that moved before the finger let go are not settled again when
+    // the held group lands.
+    settleHeld(group, [this, &group] {
         cardsInMotion.clear();
-        slideGroupBack(group);
-        return;
-    }
-    for (Trump* card : group) restZOrder(card);
+        slideBack(group, kFaceUpStepY);
+    });
 }
 
 RefVector<Trump> SolitaireSpiderScene::getDraggingGroup() {
@@ -483,31 +399,10 @@ void SolitaireSpiderScene::tapGroup(const RefVector<Trump>& group) {
 }
 
 void SolitaireSpiderScene::moveGroupOnto(const RefVector<Trump>& group, int column) {
-    // Each card snapshots its position for undo, and a dragged group is wherever the finger
-    // let it go; undo must bring it back to its pile, not there. The group is put at rest for
-    // the snapshot only; no frame is drawn before it goes back under the finger.
-    std::vector<Vec2> held;
-    for (Trump* card : group) {
-        held.push_back(card->getPosition());
-        card->setPosition(tablePosition(pileOf(card), placeOf(card)));
-    }
-    moveEvent();
-    for (std::size_t k = 0; k < group.size(); ++k) group[k]->setPosition(held[k]);
+    snapshotAtRest(group, [this](int pile, int place) { return tablePosition(pile, place); });
     group.back()->setLastCard(true);
     for (std::size_t k = 0; k < group.size(); ++k) {
         moveCardScene(group[k], column, kGroupStep * static_cast<float>(k));
-    }
-}
-
-void SolitaireSpiderScene::slideGroupBack(const RefVector<Trump>& group) {
-    for (std::size_t k = 0; k < group.size(); ++k) {
-        Trump* card = group[k];
-        const Vec2 target = startPosition + Vec2(0, -kFaceUpStepY * static_cast<float>(k));
-        card->runAction(engine::Sequence::create(
-            {engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
-             engine::CallFunc::create([this] { onCompleteDragTween(); }),
-             engine::CallFunc::create([this] { endTween(); })}));
-        cardsInMotion.pushBack(card);
     }
 }
 
@@ -515,11 +410,7 @@ void SolitaireSpiderScene::slideGroupBack(const RefVector<Trump>& group) {
 // Moves
 
 bool SolitaireSpiderScene::isCardMove() {
-    if (!spiderModel) return false;
-    for (Trump* card : spiderModel->getAllCards()) {
-        if (card->getNumberOfRunningActions() > 0) return true;
-    }
-    return false;
+    return spiderModel && anyCardMoving(spiderModel->getAllCards());
 }
 
 void SolitaireSpiderScene::moveCardScene(Trump* card, int pile, float delay) {
@@ -550,11 +441,7 @@ void SolitaireSpiderScene::onCompleteDragTween() {
 
 void SolitaireSpiderScene::flipFieldCard() {
     for (int column = 0; column < Model::kColumnCount; ++column) {
-        Trump* top = spiderModel->getFieldRowBack(column);
-        if (!top || !top->getData()->isReverse()) continue;
-        top->getData()->setReverse(false);
-        top->flip([this] { endTween(); });
-        playEffect(kTurnSound);
+        turnUp(spiderModel->getFieldRowBack(column), true);
     }
 }
 
@@ -697,23 +584,7 @@ void SolitaireSpiderScene::updateScore() {
 void SolitaireSpiderScene::hint(engine::Ref* /*sender*/) {
     // A press while a finger holds cards would select candidates under the finger's feet.
     if (!spiderModel || isCardMove() || isDragging()) return;
-    if (!hintsPending) searchSpiderHints();
-    if (!hints.empty()) {
-        hints.front()->hint();
-        hints.erase(0);
-        touchActive = false;
-        selectedCard = nullptr;
-        if (hints.empty()) {
-            hintsPending = false;
-            return;
-        }
-    }
-    if (hintsPending) return;
-    RefVector<Trump>& stock = spiderModel->getCloseStockCards();
-    if (!stock.empty()) stock.back()->runActionHint();
-    // The search selected every candidate in turn; none of them is held.
-    touchActive = false;
-    selectedCard = nullptr;
+    showNextHint([this] { searchSpiderHints(); }, spiderModel->getCloseStockCards());
 }
 
 void SolitaireSpiderScene::searchSpiderHints() {
@@ -759,33 +630,14 @@ void SolitaireSpiderScene::undoCards(engine::Ref* /*sender*/) {
     for (Trump* card : cards) {
         if (card->getStates().empty()) return;
     }
-    for (Trump* card : cards) {
-        const int was = card->getStates().back()->getFieldX();
-        const int is = pileOf(card);
-        if (was == is) continue;
-        spiderModel->getFieldRow(was).pushBack(card);
-        spiderModel->getFieldRow(is).eraseObject(card);
-    }
-    // Hints describe the position being left; they would point at moves that are gone.
-    hintsPending = false;
-    updateMoves(1);
-    penalty -= kUndoCost;
-    updateScore();
-    dispatcher()->dispatchCustomEvent(Trump::kUndoEvent);
-    updateScore();
-    sortCards();
+    takeBackMove(cards,
+                 [this](int pile) -> RefVector<Trump>& { return spiderModel->getFieldRow(pile); });
 }
 
 void SolitaireSpiderScene::sortCards() {
     if (!spiderModel) return;
-    for (int pile = 0; pile < Model::kPileCount; ++pile) {
-        RefVector<Trump>& row = spiderModel->getFieldRow(pile);
-        for (std::size_t i = 0; i + 1 < row.size(); ++i) {
-            for (std::size_t j = i + 1; j < row.size(); ++j) {
-                if (placeOf(row[j]) < placeOf(row[i])) row.swap(i, j);
-            }
-        }
-    }
+    for (int pile = 0; pile < Model::kPileCount; ++pile)
+        sortByPlace(spiderModel->getFieldRow(pile));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -793,65 +645,26 @@ void SolitaireSpiderScene::sortCards() {
 
 void SolitaireSpiderScene::checkWinGame() {
     if (!spiderModel || won || !columnsEmpty() || data()->isGamePause()) return;
-    won = true;
-    if (touchListener) touchListener->setEnabled(false);
-    data()->setGamePause(true);
-    float bonus = kFullBonus - kFullBonus * (timePlay / kBonusSeconds);
-    if (bonus < 0) bonus = 0;
-    score += static_cast<int>(bonus);
+    takeWin();
     showScore();
     data()->setBestScoreSpider(score);
     // Only the daily deal solves its day, and Spider is never one; a Spider win must not
     // mark the date picked in the calendar.
     if (data()->getGameType() == GameData::GameType::Daily) data()->setStatusDaySelect();
-    if (isOnline()) {
-        youWin();
-        return;
-    }
-    WinEffect();
-    playEffect(kWinSound);
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kWinDialogWait), engine::CallFunc::create([this] {
-             AdMob::hideBanner();
-             AdMob::showFullGame();
-             showWinDialog();
-         })}));
+    celebrateWin();
 }
 
 void SolitaireSpiderScene::WinEffect() {
-    const int path = static_cast<int>(GameRandom::next() % 2);
-    const Vec2 start = path == 1 ? kStarStart : kLoopStart;
-    const RefVector<Trump>& cards = spiderModel->getAllCards();
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        Trump* card = cards[i];
-        card->setLocalZOrder(static_cast<int>(i));
-        const float wait =
-            static_cast<float>(kWinCardFirstStep + static_cast<int>(i)) * kWinCardStep;
-        card->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(wait), engine::MoveTo::create(kWinGatherTime, start),
-             engine::CallFunc::create([card, path] { card->runActionWin(path); })}));
-    }
+    gatherForWin(spiderModel->getAllCards(), kWinCardStep);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Head-to-head match display
 
-void SolitaireSpiderScene::showSpiderProgress(Node* panel, int cards) {
-    if (!isOnline()) return;
-    if (auto* text =
-            dynamic_cast<engine::ui::Text*>(engine::ui::seekWidgetByName(panel, "Text_Progress"))) {
-        text->setString(formatInt("%d/104", cards));
-    }
-    if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
-            engine::ui::seekWidgetByName(panel, "LoadingBar"))) {
-        bar->setPercent(static_cast<float>(cards / 1.04));
-    }
-}
-
 void SolitaireSpiderScene::setProgressMe(int cards) {
-    showSpiderProgress(panelMe, cards);
+    showProgress(panelMe, cards, kDeckSize);
 }
 
 void SolitaireSpiderScene::setProgressOpponent(int cards) {
-    showSpiderProgress(panelOpponent, cards);
+    showProgress(panelOpponent, cards, kDeckSize);
 }

@@ -79,7 +79,6 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     SolitaireSpiderScene() = default;
 
   private:
-    void listenForSpiderTouches();
     void dealTableau();
     void layOutStock();
     bool moveOneRunToDrop();
@@ -87,11 +86,9 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     bool dropOnColumn(const engine::RefVector<Trump>& group);
     void tapGroup(const engine::RefVector<Trump>& group);
     void moveGroupOnto(const engine::RefVector<Trump>& group, int column);
-    void slideGroupBack(const engine::RefVector<Trump>& group);
     void settleGroup(const engine::RefVector<Trump>& group);
     void searchSpiderHints();
     void addHint(const engine::RefVector<Trump>& group, Trump* target, BlankCard* marker);
-    void showSpiderProgress(engine::Node* panel, int cards);
     int faceUpCards(int firstPile, int lastPile) const;
     int runPileCards() const;
     bool columnsEmpty() const;
