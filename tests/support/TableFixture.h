@@ -1,0 +1,193 @@
+#pragma once
+
+// What the Klondike and Spider scenario tables share: card codes ("Ah", "Tc", "Ks"; suits
+// c d h s are 0 1 2 3), a whole-table snapshot, and a play screen on the headless director
+// with a fresh store, the real touch dispatcher and the virtual clock. Each game's table
+// derives from TableFixture and adds its own deal, card lookup and layout.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cards/GameRandom.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/headless/HeadlessRunner.h"
+#include "engine/core/Director.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scene.h"
+#include "engine/jni/HostMethods.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "host/AppActivityStandIn.h"
+#include "settings/GameData.h"
+#include "settings/SoundGame.h"
+#include "sprites/Trump.h"
+#include "support/TempDir.h"
+
+namespace testing_support {
+
+inline int suitOf(char c) {
+    return static_cast<int>(std::string("cdhs").find(c));
+}
+inline int valueOf(char c) {
+    return static_cast<int>(std::string("A23456789TJQK").find(c)) + 1;
+}
+inline std::string codeOf(int suit, int value) {
+    return std::string(1, "A23456789TJQK"[value - 1]) + "cdhs"[suit];
+}
+inline std::string codeOf(const Trump* card) {
+    return codeOf(card->getData()->getSuit(), card->getData()->getValue());
+}
+
+inline std::vector<std::string> split(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// One card as the table holds it, for whole-table comparisons.
+struct CardState {
+    int suit, value, pile, place;
+    bool down;
+    float x, y;
+    bool operator==(const CardState&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const CardState& c) {
+    return out << codeOf(c.suit, c.value) << "@" << c.pile << "/" << c.place << (c.down ? "#" : "")
+               << "(" << c.x << "," << c.y << ")";
+}
+
+// `Table` is the deriving table (it gives model()); `Screen` the play screen it shows.
+template <class Table, class Screen>
+class TableFixture {
+  public:
+    // The game's search paths and settings are the deriving table's to set.
+    TableFixture() {
+        engine::Director::getInstance()->reset();
+        engine::AudioEngine::reset();
+        engine::HostMethods::reset();
+        AppActivityStandIn::install();
+        SoundGame::destroyInstance();
+        GameData::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::UserDefault::setStoreDirectory(store.path());
+    }
+    ~TableFixture() {
+        engine::Director::getInstance()->reset();
+        GameData::destroyInstance();
+        SoundGame::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        GameRandom::clearSeedOverride();
+    }
+    TableFixture(const TableFixture&) = delete;
+    TableFixture& operator=(const TableFixture&) = delete;
+
+    static GameData* data() { return GameData::getInstance(); }
+
+    // Shows a new play screen; the deal starts 1.5 s later.
+    void show() {
+        sceneRoot = Screen::createScene();
+        engine::Director::getInstance()->runWithScene(sceneRoot);
+        screen = dynamic_cast<Screen*>(sceneRoot->getChildren().front());
+    }
+    // Shows the screen and waits until the dealt top cards are face up.
+    void showDealt() {
+        show();
+        run.advance(1.5);
+        settle();
+        takeSounds();
+        takeHostCalls();
+    }
+
+    // The pile as codes, bottom first; face-down cards carry a leading '#'.
+    std::string pile(int n) const {
+        std::string text;
+        for (Trump* c : table().model()->getFieldRow(n)) {
+            if (!text.empty()) text += ' ';
+            text += (c->getData()->isReverse() ? "#" : "") + codeOf(c);
+        }
+        return text;
+    }
+
+    // Steps frames until no card moves (at most `limit` seconds).
+    void settle(double limit = 10) {
+        for (double t = 0; t < limit && screen->isCardMove(); t += engine::HeadlessRunner::kFrame) {
+            run.frames(1);
+        }
+        EXPECT_FALSE(screen->isCardMove()) << "cards still moving after " << limit << " s";
+    }
+
+    void tapAt(engine::Vec2 p) { run.tap(p); }
+    // A drag whose first step already passes the 50-point threshold, so the cards follow
+    // the finger exactly and the picked card ends `to - from` away from where it lay.
+    void dragFinger(engine::Vec2 from, engine::Vec2 to) {
+        engine::Vec2 way = to - from;
+        float length = way.length();
+        engine::Vec2 first = length > 60 ? from + way * (60 / length) : to;
+        run.touchDown(from);
+        run.frames(1);
+        run.touchMove(first);
+        for (int i = 1; i <= 10; ++i) {
+            run.frames(1);
+            run.touchMove(first + (to - first) * (static_cast<float>(i) / 10));
+        }
+        run.frames(1);
+        run.touchUp(to);
+    }
+
+    engine::Node* find(const std::string& name, engine::Node* root = nullptr) const {
+        return engine::ui::seekWidgetByName(root ? root : screen, name);
+    }
+    std::string label(const std::string& name, engine::Node* root = nullptr) const {
+        auto* text =
+            dynamic_cast<engine::ui::Text*>(find(name, root ? root : screen->getLayoutRoot()));
+        return text ? text->getString() : "<missing " + name + ">";
+    }
+    // Taps the middle of a widget as a finger would.
+    void press(const std::string& name, engine::Node* root = nullptr) {
+        engine::Node* widget = find(name, root);
+        ASSERT_NE(widget, nullptr) << name;
+        engine::Size size = widget->getContentSize();
+        run.tap(widget->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    }
+
+    std::vector<std::string> takeSounds() { return engine::AudioEngine::takeStartedFiles(); }
+    std::vector<std::string> takeHostCalls() { return engine::HostMethods::takeRecordedCalls(); }
+
+    std::vector<CardState> snapshot() const {
+        std::vector<CardState> out;
+        for (Trump* c : table().model()->getAllCards()) {
+            TrumpData* d = c->getData();
+            out.push_back({d->getSuit(), d->getValue(), d->getFieldX(), d->getFieldY(),
+                           d->isReverse(), c->getPositionX(), c->getPositionY()});
+        }
+        return out;
+    }
+
+    testing_support::TempDir store;
+    engine::HeadlessRunner run;
+    engine::RefPtr<engine::Scene> sceneRoot;
+    Screen* screen = nullptr;
+
+  protected:
+    // Puts every card where the screen rests it, as the deriving table's layout left it.
+    template <class RestPlace>
+    static void restAll(const std::vector<Trump*>& cards, RestPlace restPlace) {
+        for (Trump* c : cards) {
+            c->refresh();
+            c->setPosition(restPlace(c->getData()->getFieldX(), c->getData()->getFieldY()));
+            c->setLocalZOrder(c->getData()->getFieldX() + c->getData()->getFieldY());
+        }
+    }
+
+  private:
+    const Table& table() const { return static_cast<const Table&>(*this); }
+};
+
+}  // namespace testing_support
