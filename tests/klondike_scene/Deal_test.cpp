@@ -121,13 +121,7 @@ TEST(KlondikeDeal, ReplayAfterANormalGameDealsTheSameCardsAgain) {
     t.screen->replayGame();
     EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Replay);
     t.run.advance(1.6);  // the fade
-    auto* again = dynamic_cast<SolitaireKlondikeScene*>(
-        engine::Director::getInstance()->getRunningScene()->getChildren().front());
-    ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, t.screen);
-    t.screen = again;
-    t.run.advance(1.5);
-    t.settle();
+    ASSERT_NO_FATAL_FAILURE(t.takeOverReplay());
     EXPECT_EQ(t.snapshot(), before);
 }
 

@@ -88,6 +88,14 @@ struct Deal {
     }
 };
 
+// A deal that names only some columns' top cards (column -> cards, bottom first).
+inline Deal columnsDeal(const std::map<int, std::string>& columns) {
+    Deal deal;
+    for (const auto& [column, cards] : columns)
+        deal.columns[static_cast<std::size_t>(column)] = cards;
+    return deal;
+}
+
 // The Klondike screen on a deal written as a daily deal file.
 class KlondikeTable : public testing_support::TableFixture<KlondikeTable, SolitaireKlondikeScene> {
   public:
@@ -161,6 +169,15 @@ class KlondikeTable : public testing_support::TableFixture<KlondikeTable, Solita
     void tap(const std::string& code) { run.tap(at(code)); }
     // Drags the card so that it ends at `to`.
     void drag(const std::string& code, engine::Vec2 to) { dragFinger(at(code), to); }
+    // The same, then waits until every card is at rest.
+    void tapAndSettle(const std::string& code) {
+        tap(code);
+        settle();
+    }
+    void dragAndSettle(const std::string& code, engine::Vec2 to) {
+        drag(code, to);
+        settle();
+    }
 
     testing_support::TempDir deals;
 };

@@ -3,6 +3,7 @@
 #include "klondike_scene/KlondikeTable.h"
 
 using engine::Vec2;
+using klondike_test::columnsDeal;
 using klondike_test::Deal;
 using klondike_test::KlondikeTable;
 
@@ -42,10 +43,7 @@ TEST_P(KlondikeDrop, TheFirstFittingTargetTakesTheCard) {
     Deal deal;
     for (int i = 0; i < 7; ++i) deal.columns[i] = c.columns[i];
     t.deal(deal);
-    for (const auto& code : c.tapsFirst) {
-        t.tap(code);
-        t.settle();
-    }
+    for (const auto& code : c.tapsFirst) t.tapAndSettle(code);
     int movesBefore = t.screen->getMoves();
     t.drag(c.dragged, c.to);
     t.settle();
@@ -101,15 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, KlondikeDrop,
 
 TEST(KlondikeMoves, AGroupOfTwoIsRefusedByAFoundationAndSlidesBack) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns[0] = "Ac";
-    deal.columns[1] = "3h";
-    deal.columns[2] = "2c";
-    t.deal(deal);
-    t.tap("Ac");
-    t.settle();
-    t.drag("2c", t.at("3h"));
-    t.settle();
+    t.deal(columnsDeal({{0, "Ac"}, {1, "3h"}, {2, "2c"}}));
+    t.tapAndSettle("Ac");
+    t.dragAndSettle("2c", t.at("3h"));
     ASSERT_EQ(topOf(t, 1, 2), "3h 2c");
     Vec2 start = t.at("3h");
     int moves = t.screen->getMoves();
@@ -128,9 +120,7 @@ TEST(KlondikeMoves, AGroupOfTwoIsRefusedByAFoundationAndSlidesBack) {
 
 TEST(KlondikeMoves, ADragOfLessThanFiftyPointsIsATap) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns[0] = "Ah";
-    t.deal(deal);
+    t.deal(columnsDeal({{0, "Ah"}}));
     t.run.drag(t.at("Ah"), t.at("Ah") + Vec2(0, -40));
     t.settle();
     EXPECT_EQ(t.pile(9), "Ah");
@@ -146,9 +136,7 @@ TEST(KlondikeMoves, ATappedAceLeavesForItsFoundationAfterItsSuitsDelay) {
     for (const Case& c : {Case{"Ac", 7, 0}, Case{"Ad", 8, 0.05f}, Case{"As", 10, 0.15f}}) {
         SCOPED_TRACE(c.ace);
         KlondikeTable t;
-        Deal deal;
-        deal.columns[2] = c.ace;
-        t.deal(deal);
+        t.deal(columnsDeal({{2, c.ace}}));
         Vec2 start = t.at(c.ace);
         t.tap(c.ace);
         if (c.delay > 0) {
@@ -166,15 +154,9 @@ TEST(KlondikeMoves, ATappedAceLeavesForItsFoundationAfterItsSuitsDelay) {
 
 TEST(KlondikeMoves, ATappedKingRunGoesToTheLeftmostEmptyColumn) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns[0] = "Ac";
-    deal.columns[4] = "Ks";
-    deal.columns[5] = "Qh";
-    t.deal(deal);
-    t.tap("Ac");
-    t.settle();
-    t.drag("Qh", t.at("Ks"));
-    t.settle();
+    t.deal(columnsDeal({{0, "Ac"}, {4, "Ks"}, {5, "Qh"}}));
+    t.tapAndSettle("Ac");
+    t.dragAndSettle("Qh", t.at("Ks"));
     t.tapAt(t.grip("Ks"));
     t.settle();
     EXPECT_EQ(t.pile(0), "Ks Qh");
@@ -185,12 +167,8 @@ TEST(KlondikeMoves, ATappedKingRunGoesToTheLeftmostEmptyColumn) {
 
 TEST(KlondikeMoves, ATapThatFitsNowhereShakesTheRunInPlace) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns[4] = "Ks";
-    deal.columns[5] = "Qh";
-    t.deal(deal);
-    t.drag("Qh", t.at("Ks"));
-    t.settle();
+    t.deal(columnsDeal({{4, "Ks"}, {5, "Qh"}}));
+    t.dragAndSettle("Qh", t.at("Ks"));
     Vec2 king = t.at("Ks");
     Vec2 queen = t.at("Qh");
     int moves = t.screen->getMoves();
@@ -209,26 +187,16 @@ TEST(KlondikeMoves, ATapThatFitsNowhereShakesTheRunInPlace) {
 
 TEST(KlondikeMoves, ATappedCardGoesToTheFirstColumnThatTakesIt) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns[1] = "7c";
-    deal.columns[3] = "7s";
-    deal.columns[5] = "6d";
-    t.deal(deal);
-    t.tap("6d");
-    t.settle();
+    t.deal(columnsDeal({{1, "7c"}, {3, "7s"}, {5, "6d"}}));
+    t.tapAndSettle("6d");
     EXPECT_EQ(topOf(t, 1, 2), "7c 6d");
 }
 
 TEST(KlondikeMoves, AFoundationTopDroppedBackOnItsFoundationIsAQuietMove) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns[0] = "Ac";
-    deal.columns[1] = "2c";
-    t.deal(deal);
-    t.tap("Ac");
-    t.settle();
-    t.tap("2c");
-    t.settle();
+    t.deal(columnsDeal({{0, "Ac"}, {1, "2c"}}));
+    t.tapAndSettle("Ac");
+    t.tapAndSettle("2c");
     ASSERT_EQ(t.pile(7), "Ac 2c");
     t.takeSounds();
     int moves = t.screen->getMoves();
@@ -256,10 +224,7 @@ TEST(KlondikeMoves, ATouchDuringAMoveOnlyTogglesTheBarFromTheMiddleBand) {
          {Case{500, true}, Case{256, true}, Case{640, true}, Case{700, false}, Case{200, false}}) {
         SCOPED_TRACE(c.y);
         KlondikeTable t;
-        Deal deal;
-        deal.columns[0] = "Ah";
-        deal.columns[3] = "9c";
-        t.deal(deal);
+        t.deal(columnsDeal({{0, "Ah"}, {3, "9c"}}));
         t.tap("Ah");
         // Begun while the ace flies, on a card that could otherwise be dragged.
         Vec2 nine = t.at("9c");
@@ -291,11 +256,7 @@ TEST(KlondikeMoves, TheBarSlidesAwayAndBackAtATapOnTheEmptyTable) {
 
 TEST(KlondikeMoves, ASecondFingerIsIgnoredWhileTheFirstIsFollowed) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns[0] = "Ah";
-    deal.columns[1] = "7c";
-    deal.columns[2] = "6h";
-    t.deal(deal);
+    t.deal(columnsDeal({{0, "Ah"}, {1, "7c"}, {2, "6h"}}));
     Vec2 six = t.at("6h");
     dispatcher()->dispatchTouchBegan(1, six);
     t.run.frames(1);
@@ -314,10 +275,7 @@ TEST(KlondikeMoves, ASecondFingerIsIgnoredWhileTheFirstIsFollowed) {
 
 TEST(KlondikeMoves, ACancelledTouchSendsTheCardsHomeAndFreesTheScreen) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns[0] = "Ah";
-    deal.columns[2] = "6h";
-    t.deal(deal);
+    t.deal(columnsDeal({{0, "Ah"}, {2, "6h"}}));
     Vec2 six = t.at("6h");
     dispatcher()->dispatchTouchBegan(5, six);
     t.run.frames(1);
@@ -330,8 +288,7 @@ TEST(KlondikeMoves, ACancelledTouchSendsTheCardsHomeAndFreesTheScreen) {
     EXPECT_EQ(t.card("6h")->getLocalZOrder(), 2 + 2);
     EXPECT_EQ(t.screen->getMoves(), 0);
 
-    t.tap("Ah");
-    t.settle();
+    t.tapAndSettle("Ah");
     EXPECT_EQ(t.pile(9), "Ah");
 }
 

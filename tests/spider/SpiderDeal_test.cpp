@@ -179,13 +179,7 @@ TEST(SpiderScreenDeal, ReplayFromTheMenuDealsTheSameCardsAndANormalGameBecomesAR
         t.press("Button_Replay", t.screen->getChildByName("menulayer"));
         EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Replay);
         t.run.advance(1.6);
-        auto* next = dynamic_cast<SolitaireSpiderScene*>(
-            engine::Director::getInstance()->getRunningScene()->getChildren().front());
-        ASSERT_NE(next, nullptr);
-        ASSERT_NE(next, t.screen);
-        t.screen = next;
-        t.run.advance(1.5);
-        t.settle();
+        ASSERT_NO_FATAL_FAILURE(t.takeOverReplay());
         std::vector<std::pair<int, int>> again;
         for (Trump* card : t.model()->getAllCards())
             again.emplace_back(card->getData()->getSuit(), card->getData()->getValue());

@@ -165,13 +165,7 @@ TEST(SpiderWin, TheDialogsReplayDealsTheSameCardsAndNewGameAsksForTheSuits) {
     t.press("Button_Replay", dialog);
     EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Replay);
     t.run.advance(1.6);
-    auto* again = dynamic_cast<SolitaireSpiderScene*>(
-        engine::Director::getInstance()->getRunningScene()->getChildren().front());
-    ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, t.screen);
-    t.screen = again;
-    t.run.advance(1.5);
-    t.settle();
+    ASSERT_NO_FATAL_FAILURE(t.takeOverReplay());
     std::vector<std::pair<int, int>> replayed;
     for (Trump* card : t.model()->getAllCards())
         replayed.emplace_back(card->getData()->getSuit(), card->getData()->getValue());

@@ -105,6 +105,18 @@ class TableFixture {
         takeHostCalls();
     }
 
+    // Follows the screen a replay brought in, once its deal has settled. Fatal when the
+    // running screen is not a new one of this game.
+    void takeOverReplay() {
+        auto* again = dynamic_cast<Screen*>(
+            engine::Director::getInstance()->getRunningScene()->getChildren().front());
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(again, screen);
+        screen = again;
+        run.advance(1.5);
+        settle();
+    }
+
     // The pile as codes, bottom first; face-down cards carry a leading '#'.
     std::string pile(int n) const {
         std::string text;
