@@ -116,12 +116,6 @@ bool isColumn(int pile) {
 bool isFoundation(int pile) {
     return pile >= kFirstFoundation && pile <= kLastFoundation;
 }
-int pileOf(const Trump* card) {
-    return card->getData()->getFieldX();
-}
-int placeOf(const Trump* card) {
-    return card->getData()->getFieldY();
-}
 
 std::string formatInt(const char* fmt, int a) {
     char buffer[32];
@@ -141,6 +135,14 @@ bool gamePaused() {
 
 // ---------------------------------------------------------------------------------------------
 // Creation and layout
+
+int SolitaireKlondikeScene::pileOf(const Trump* card) {
+    return card->getData()->getFieldX();
+}
+
+int SolitaireKlondikeScene::placeOf(const Trump* card) {
+    return card->getData()->getFieldY();
+}
 
 SolitaireKlondikeScene::SolitaireKlondikeScene() = default;
 SolitaireKlondikeScene::~SolitaireKlondikeScene() {
@@ -330,11 +332,7 @@ void SolitaireKlondikeScene::startGame() {
     playEffect(kDealSound);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
-             if (isOnline()) {
-                 setFlagMe();
-                 setFlagOpponent();
-                 setNameOpponent();
-             }
+             showMatchPanels();
              playEffect(kTurnSound);
          })}));
     dealColumns();
@@ -356,6 +354,13 @@ void SolitaireKlondikeScene::startGame() {
     }
     listenForTouches();
     schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime");
+}
+
+void SolitaireKlondikeScene::showMatchPanels() {
+    if (!isOnline()) return;
+    setFlagMe();
+    setFlagOpponent();
+    setNameOpponent();
 }
 
 void SolitaireKlondikeScene::dealColumns() {
@@ -518,6 +523,18 @@ bool SolitaireKlondikeScene::releaseTouch(engine::Touch* touch) {
     return false;
 }
 
+bool SolitaireKlondikeScene::canPlayRelease(const std::function<void()>& settle) {
+    if (isCardMove()) {
+        // Something else started moving cards while the finger was down (the automatic
+        // finish, a run leaving): the held cards go back to rest rather than stay where the
+        // finger left them.
+        settle();
+        return false;
+    }
+    cardsInMotion.clear();
+    return true;
+}
+
 void SolitaireKlondikeScene::returnHome(const RefVector<Trump>& group, float stepY) {
     if (group.empty()) {
         touchActive = false;
@@ -530,13 +547,7 @@ void SolitaireKlondikeScene::returnHome(const RefVector<Trump>& group, float ste
 void SolitaireKlondikeScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (!releaseTouch(touch)) return;
     RefVector<Trump> group = getDraggingGroup();
-    if (isCardMove()) {
-        // Something else started moving cards while the finger was down (the automatic
-        // finish): the held cards go back to rest rather than stay where the finger left them.
-        settleHeldGroup(group);
-        return;
-    }
-    cardsInMotion.clear();
+    if (!canPlayRelease([this, &group] { settleHeldGroup(group); })) return;
     if (!moved && !selectedCard && model && model->getCloseStockCards().empty()) {
         onSingleTapBlankStockCard();
         touchActive = false;

@@ -188,6 +188,14 @@ class SolitaireKlondikeScene : public engine::Layer {
     void takeWin();
     void celebrateWin();
     void gatherForWin(const engine::RefVector<Trump>& cards, float cardStep);
+    // Where a card lies now: its pile and its place in the pile, bottom card 0.
+    static int pileOf(const Trump* card);
+    static int placeOf(const Trump* card);
+    // The opponent's flag and name and my flag, in a match; nothing otherwise.
+    void showMatchPanels();
+    // A release while other cards move settles the held ones (false); else true, with the
+    // moves about to start counted afresh.
+    bool canPlayRelease(const std::function<void()>& settle);
     static bool anyCardMoving(const engine::RefVector<Trump>& cards);
     static void sortByPlace(engine::RefVector<Trump>& row);
 

@@ -1,7 +1,6 @@
 #include "spider/SolitaireSpiderScene.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -85,18 +84,6 @@ bool isColumn(int pile) {
 }
 bool isRunPile(int pile) {
     return pile >= Model::kFirstRunPile && pile <= Model::kLastRunPile;
-}
-int pileOf(const Trump* card) {
-    return card->getData()->getFieldX();
-}
-int placeOf(const Trump* card) {
-    return card->getData()->getFieldY();
-}
-
-std::string formatInt(const char* fmt, int a) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, fmt, a);
-    return buffer;
 }
 
 GameData* data() {
@@ -213,12 +200,8 @@ void SolitaireSpiderScene::startGame() {
     playEffect(kDealSound);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
-             if (isOnline()) {
-                 setFlagMe();
-                 setFlagOpponent();
-                 setNameOpponent();
-                 setProgressMe(0);
-             }
+             showMatchPanels();
+             if (isOnline()) setProgressMe(0);
              playEffect(kTurnSound);
          })}));
     dealTableau();
@@ -309,13 +292,7 @@ void SolitaireSpiderScene::onTouchMoved(engine::Touch* touch, engine::Event* /*e
 void SolitaireSpiderScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (!releaseTouch(touch)) return;
     RefVector<Trump> group = getDraggingGroup();
-    if (isCardMove()) {
-        // Cards began to move while the finger was down; what it holds goes back to rest
-        // rather than stay where the finger left it.
-        settleGroup(group);
-        return;
-    }
-    cardsInMotion.clear();
+    if (!canPlayRelease([this, &group] { settleGroup(group); })) return;
     if (!selectedCard) return;
     if (!moved) {
         tapGroup(group);
@@ -545,7 +522,7 @@ bool SolitaireSpiderScene::columnsEmpty() const {
 }
 
 void SolitaireSpiderScene::showScore() {
-    setLabel("Text_Score", formatInt("%d", score));
+    setLabel("Text_Score", std::to_string(score));
 }
 
 void SolitaireSpiderScene::updateTime(float dt) {
