@@ -5,6 +5,7 @@
 #include "klondike_scene/KlondikeTable.h"
 
 using engine::Vec2;
+using klondike_test::allColumns;
 using klondike_test::Deal;
 using klondike_test::KlondikeTable;
 
@@ -42,9 +43,7 @@ void pressUndo(KlondikeTable& t) {
 
 TEST(KlondikeHint, FirstPressPaysForEveryMoveFoundTheNextOnesAreFree) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns = {"7c", "6h", "Ts", "9d", "2d", "Qc", "4c"};
-    t.deal(deal);
+    t.deal(allColumns({"7c", "6h", "Ts", "9d", "2d", "Qc", "4c"}));
 
     pressHint(t);
     EXPECT_EQ(glowing(t), (std::set<std::string>{"6h", "7c"}));
@@ -61,13 +60,10 @@ TEST(KlondikeHint, FirstPressPaysForEveryMoveFoundTheNextOnesAreFree) {
 
 TEST(KlondikeHint, AMoveMakesTheNextPressSearchAgain) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns = {"7c", "6h", "Ts", "9d", "2d", "Qc", "4c"};
-    t.deal(deal);
+    t.deal(allColumns({"7c", "6h", "Ts", "9d", "2d", "Qc", "4c"}));
     pressHint(t);
     afterHint(t);
-    t.drag("9d", t.at("Ts"));
-    t.settle();
+    t.dragAndSettle("9d", t.at("Ts"));
     EXPECT_FALSE(t.screen->hasPendingHints());
     pressHint(t);
     EXPECT_TRUE(glowing(t).count("6h"));
@@ -76,13 +72,9 @@ TEST(KlondikeHint, AMoveMakesTheNextPressSearchAgain) {
 
 TEST(KlondikeHint, ARunOfThreePulsesEveryCardAndItsTargetAndCostsSix) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns = {"8h", "Kd 7c", "Kh 6d", "9s", "2c", "Jd", "4h"};
-    t.deal(deal);
-    t.drag("7c", t.at("8h"));
-    t.settle();
-    t.drag("6d", t.at("7c"));
-    t.settle();
+    t.deal(allColumns({"8h", "Kd 7c", "Kh 6d", "9s", "2c", "Jd", "4h"}));
+    t.dragAndSettle("7c", t.at("8h"));
+    t.dragAndSettle("6d", t.at("7c"));
     ASSERT_EQ(t.pile(0), "8h 7c 6d");
     int penalty = t.screen->getPenalty();
 
@@ -94,11 +86,8 @@ TEST(KlondikeHint, ARunOfThreePulsesEveryCardAndItsTargetAndCostsSix) {
 
 TEST(KlondikeHint, AKingIsShownTheEmptyColumn) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns = {"Ac", "Kd", "Ts", "8h", "2d", "Jc", "4c"};
-    t.deal(deal);
-    t.tap("Ac");
-    t.settle();
+    t.deal(allColumns({"Ac", "Kd", "Ts", "8h", "2d", "Jc", "4c"}));
+    t.tapAndSettle("Ac");
     pressHint(t);
     std::set<std::string> shown = glowing(t);
     EXPECT_TRUE(shown.count("Kd") && shown.count("column0")) << shown.size();
@@ -141,8 +130,7 @@ TEST(KlondikeUndo, AKingGoesBackAndItsUncoveredCardTurnsDownAgain) {
     // Spades up to ten on their foundation, the jack in the stock, the queen under the king.
     t.arrange({{0, "Ks"}, {3, "#Qs Kd"}, {klondike_test::kStock, "#Js"}});
     auto before = t.snapshot();
-    t.drag("Kd", {680, 850});
-    t.settle();
+    t.dragAndSettle("Kd", {680, 850});
     ASSERT_EQ(t.pile(5), "Kd");
     ASSERT_EQ(t.pile(3), "Qs");
     int score = t.screen->getScore();
@@ -197,16 +185,12 @@ TEST(KlondikeUndo, UndoingEveryMoveGivesBackTheDeal) {
     t.deal(deal);
     auto dealt = t.snapshot();
 
-    t.tap("Ac");
-    t.settle();
-    t.tap("2c");
-    t.settle();
-    t.drag("6h", t.at("7c"));
-    t.settle();
+    t.tapAndSettle("Ac");
+    t.tapAndSettle("2c");
+    t.dragAndSettle("6h", t.at("7c"));
     t.tapAt({780, 1010});
     t.settle();
-    t.drag("Qc", t.at("Kd"));
-    t.settle();
+    t.dragAndSettle("Qc", t.at("Kd"));
     for (int i = 0; i < 8; ++i) {
         t.tapAt({780, 1010});
         t.settle();

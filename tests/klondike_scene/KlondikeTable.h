@@ -96,6 +96,13 @@ inline Deal columnsDeal(const std::map<int, std::string>& columns) {
     return deal;
 }
 
+// A deal that names the top cards of all seven columns.
+inline Deal allColumns(const std::array<std::string, 7>& columns) {
+    Deal deal;
+    deal.columns = columns;
+    return deal;
+}
+
 // The Klondike screen on a deal written as a daily deal file.
 class KlondikeTable : public testing_support::TableFixture<KlondikeTable, SolitaireKlondikeScene> {
   public:

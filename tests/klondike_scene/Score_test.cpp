@@ -2,6 +2,7 @@
 
 #include "klondike_scene/KlondikeTable.h"
 
+using klondike_test::allColumns;
 using klondike_test::Deal;
 using klondike_test::KlondikeTable;
 
@@ -18,17 +19,12 @@ Deal twoMoves() {
 
 TEST(KlondikeScore, StandardOpensAtZeroAndCountsEachTurnUp) {
     KlondikeTable t;
-    Deal deal;
-    deal.columns = {"", "7c", "6h", "Ts", "9d", "8s", ""};
-    t.deal(deal);
+    t.deal(allColumns({"", "7c", "6h", "Ts", "9d", "8s", ""}));
     EXPECT_EQ(t.screen->getScore(), 0);
-    t.drag("6h", t.at("7c"));
-    t.settle();
+    t.dragAndSettle("6h", t.at("7c"));
     EXPECT_EQ(t.screen->getScore(), 5);
-    t.drag("9d", t.at("Ts"));
-    t.settle();
-    t.drag("8s", t.at("9d"));
-    t.settle();
+    t.dragAndSettle("9d", t.at("Ts"));
+    t.dragAndSettle("8s", t.at("9d"));
     EXPECT_EQ(t.screen->getScore(), 15);
     EXPECT_EQ(t.label("Text_Score"), "15");
 }
@@ -40,17 +36,14 @@ TEST(KlondikeScore, StandardHintPenaltiesNeverTakeTheScoreBelowZero) {
     EXPECT_EQ(t.screen->getPenalty(), -4);
     EXPECT_EQ(t.screen->getScore(), 0);
     t.settle();
-    t.drag("6h", t.at("7c"));
-    t.settle();
+    t.dragAndSettle("6h", t.at("7c"));
     EXPECT_EQ(t.screen->getScore(), 5 - 4);
 }
 
 TEST(KlondikeScore, VegasOpensAtMinus52AndPaysFiveAFoundationCard) {
     KlondikeTable t;
     t.data()->setScoringType(GameData::ScoringType::Vegas);
-    Deal deal;
-    deal.columns = {"Ac", "Ad", "Ah", "As", "", "", ""};
-    t.deal(deal);
+    t.deal(allColumns({"Ac", "Ad", "Ah", "As", "", "", ""}));
     EXPECT_EQ(t.screen->getScore(), -52);
     EXPECT_EQ(t.label("Text_Score"), "-52");
     for (const char* ace : {"Ac", "Ad", "Ah", "As"}) {
@@ -110,8 +103,7 @@ TEST(KlondikeMoveCounter, CountsEveryMoveAndShowsIt) {
     Deal deal;
     deal.columns[0] = "Ac";
     t.deal(deal);
-    t.tap("Ac");
-    t.settle();
+    t.tapAndSettle("Ac");
     t.tapAt({780, 1010});
     t.settle();
     EXPECT_EQ(t.screen->getMoves(), 2);

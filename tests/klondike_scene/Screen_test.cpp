@@ -104,8 +104,7 @@ TEST(KlondikeOnline, FoundationMovesReportProgressOnlyInAMatch) {
         Deal deal;
         deal.columns[0] = "Ac";
         t.deal(deal);
-        t.tap("Ac");
-        t.settle();
+        t.tapAndSettle("Ac");
         EXPECT_EQ(t.label("Text_Progress", t.find("Me")), online ? "1/52" : "0/52");
     }
 }

@@ -52,8 +52,7 @@ TEST(KlondikeStock, DrawThreeDealsWhatIsLeftAndTheTurnOverRestoresTheFirstOrder)
     EXPECT_EQ(t.pile(klondike_test::kWaste), "2d 3d Qh");
     EXPECT_EQ(t.at("2d"), Vec2(620, 1010));
     EXPECT_EQ(t.at("Qh"), Vec2(680, 1010));
-    t.drag("Qh", t.at("Ks"));
-    t.settle();
+    t.dragAndSettle("Qh", t.at("Ks"));
     ASSERT_EQ(t.model()->getFieldRowBack(3), t.card("Qh"));
 
     for (int i = 0; i < 7; ++i) tapStock(t);

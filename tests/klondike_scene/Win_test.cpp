@@ -182,8 +182,7 @@ TEST(KlondikeAutoComplete, ThePromptIsOfferedOnceWhateverTheAnswer) {
     KlondikeTable t;
     t.deal();
     t.arrange({{0, "Kh"}, {1, "Ks Qh"}, {2, "Qs"}});
-    t.drag("Qs", t.at("Kh"));
-    t.settle();
+    t.dragAndSettle("Qs", t.at("Kh"));
     auto* prompt = dynamic_cast<AutoLayer*>(t.find("winlayer"));
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->getLocalZOrder(), 9999);
@@ -195,8 +194,7 @@ TEST(KlondikeAutoComplete, ThePromptIsOfferedOnceWhateverTheAnswer) {
 
     t.press("Button_Undo");
     t.settle();
-    t.drag("Qs", t.at("Kh"));
-    t.settle();
+    t.dragAndSettle("Qs", t.at("Kh"));
     EXPECT_EQ(t.find("winlayer"), nullptr);
 }
 
@@ -204,8 +202,7 @@ TEST(KlondikeAutoComplete, YesSendsTheLeftmostFittingTopUpEveryThreeTenths) {
     KlondikeTable t;
     t.deal();
     t.arrange({{0, "Kh"}, {1, "Ks Qh"}, {2, "Qs"}});
-    t.drag("Qs", t.at("Kh"));
-    t.settle();
+    t.dragAndSettle("Qs", t.at("Kh"));
     t.press("Button_Yes", t.find("winlayer"));
     t.run.frames(1);
     EXPECT_EQ(t.find("winlayer"), nullptr);
