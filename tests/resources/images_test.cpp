@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -22,9 +24,19 @@ Surface loadRgba(const std::string& name) {
     return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
+const uint8_t* pixelAt(SDL_Surface* s, int x, int y) {
+    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+}
+
 uint8_t alphaAt(SDL_Surface* s, int x, int y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    return row[x * 4 + 3];
+    return pixelAt(s, x, y)[3];
+}
+
+// Distance in points from a rounded rectangle's outline, positive outside it.
+double outsideRoundedRect(double px, double py, double x, double y, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});  // as the generator draws it
+    double cx = std::clamp(px, x + r, x + w - r), cy = std::clamp(py, y + r, y + h - r);
+    return std::hypot(px - cx, py - cy) - r;
 }
 
 class Images : public ::testing::Test {
@@ -88,6 +100,81 @@ TEST_F(Images, FramesAroundThingsAreClearInside) {
         ASSERT_TRUE(s);
         EXPECT_EQ(alphaAt(s.get(), s->w / 2, s->h / 2), 0);
     }
+}
+
+TEST_F(Images, DialogBodiesHideTheScreenBehindThem) {
+    // Name, size in points, and how far in from the picture's edge the body surely lies.
+    const struct {
+        const char* name;
+        int inset;
+    } bodies[] = {{"ui/panel.png", 40}, {"ui/panelSmall.png", 40}, {"play/dialog.png", 30}};
+    for (const auto& body : bodies) {
+        SCOPED_TRACE(body.name);
+        Surface s = loadRgba(body.name);
+        ASSERT_TRUE(s);
+        const int inset = body.inset * kScale;
+        for (int y = inset; y < s->h - inset; y += 3)
+            for (int x = inset; x < s->w - inset; x += 3)
+                ASSERT_EQ(alphaAt(s.get(), x, y), 255) << "at " << x << "," << y;
+    }
+}
+
+TEST_F(Images, ButtonGlossStaysInsideTheButton) {
+    // Outside the pill's rim (a 2-point line on its outline) only its dark shadow may
+    // show; light there is gloss that spilled past the round ends.
+    for (const char* name : {"ui/button.png", "ui/buttonSmall.png"}) {
+        SCOPED_TRACE(name);
+        Surface s = loadRgba(name);
+        ASSERT_TRUE(s);
+        const double w = s->w / kScale, h = s->h / kScale, r = h / 2 - 4;
+        int lightest = 0, atX = 0, atY = 0;
+        for (int y = 0; y < s->h; ++y) {
+            for (int x = 0; x < s->w; ++x) {
+                const double px = (x + 0.5) / kScale, py = (y + 0.5) / kScale;
+                if (outsideRoundedRect(px, py, 6, 4, w - 12, h - 12, r) < 1.25) continue;
+                const uint8_t* p = pixelAt(s.get(), x, y);
+                int light = std::max({p[0], p[1], p[2]}) * p[3] / 255;
+                if (light > lightest) lightest = light, atX = x, atY = y;
+            }
+        }
+        EXPECT_LT(lightest, 12) << "at " << atX << "," << atY;
+    }
+}
+
+TEST_F(Images, OfflineMessageIsCentredOnItsCard) {
+    // The badge and the text are the bright parts on the dark card: their bounds centre.
+    Surface s = loadRgba("play/dialog.png");
+    ASSERT_TRUE(s);
+    int left = s->w, right = -1, top = s->h, bottom = -1;
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t* p = pixelAt(s.get(), x, y);
+            if (p[3] < 255 || std::max({p[0], p[1], p[2]}) < 160) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(right, 0);
+    // The card is drawn 14 points in from the sides, 12 from the top and 18 from the bottom.
+    EXPECT_NEAR((left + right) / 2.0, s->w / 2.0, 4 * kScale);
+    EXPECT_NEAR((top + bottom) / 2.0, (12 + (s->h / kScale - 18)) / 2.0 * kScale, 4 * kScale);
+}
+
+TEST_F(Images, SplashKeepsItsPictureWellInsideWhatA3To4ScreenShows) {
+    // The splash is widened to the screen and centred: on a 3:4 screen only y 160..1120
+    // of its 1280 points shows, and the picture should keep clear of that band's edges too.
+    // Outside it only the dark green ground and its faint rays may lie; cards, title and
+    // suits all have light or red in them.
+    const int visibleTop = 160, visibleBottom = 1120, clearance = 40;
+    Surface s = loadRgba("unspecified.png");
+    ASSERT_TRUE(s);
+    int first = s->h, last = -1;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (pixelAt(s.get(), x, y)[0] >= 100) first = std::min(first, y), last = y;
+    ASSERT_GE(last, 0);
+    EXPECT_GE(first, (visibleTop + clearance) * kScale);
+    EXPECT_LT(last, (visibleBottom - clearance) * kScale);
 }
 
 TEST_F(Images, CardBacksDifferFromEachOther) {

@@ -37,6 +37,11 @@ void ContactSheet::write(const Output& images, const std::filesystem::path& file
         double x, y, w, h;
     };
     std::vector<Place> places;
+    // Measured on a scratch surface: a cell is at least as wide as its name, so a long
+    // name is not painted over by the next picture.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* measure = cairo_create(scratch);
+    Fonts::use(measure, Fonts::Family::Sans, 12);
     double x = kMargin, y = kMargin + 60, rowHeight = 0;
     for (const Output::Thumb& t : images.thumbs()) {
         double tw = cairo_image_surface_get_width(t.image.get());
@@ -44,7 +49,9 @@ void ContactSheet::write(const Output& images, const std::filesystem::path& file
         double scale = std::min(1.0, static_cast<double>(kWidth - 2 * kMargin) / tw);
         if (tw <= Output::kThumbSize && th <= Output::kThumbSize)
             scale = std::min(1.0, static_cast<double>(kTile) / std::max(tw, th));
-        double w = std::max(tw * scale, static_cast<double>(kTile) * 0.8), h = th * scale;
+        cairo_text_extents_t label;
+        cairo_text_extents(measure, t.name.c_str(), &label);
+        double w = std::max({tw * scale, kTile * 0.8, label.x_advance}), h = th * scale;
         if (x + w > kWidth - kMargin) {
             x = kMargin;
             y += rowHeight + kLabel + 14;
@@ -54,6 +61,8 @@ void ContactSheet::write(const Output& images, const std::filesystem::path& file
         x += w + 16;
         rowHeight = std::max(rowHeight, h);
     }
+    cairo_destroy(measure);
+    cairo_surface_destroy(scratch);
     const int height = static_cast<int>(y + rowHeight + kLabel + kMargin);
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, height);
     cairo_t* cr = cairo_create(sheet);

@@ -1,5 +1,6 @@
 #include "TableArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -129,20 +130,32 @@ void TableArt::messagePicture(Output& out) {
     cairo_t* cr = canvas.cr();
     Paint::softShadow(cr, 14, 16, w - 28, h - 30, 26, 12, 0.45);
     Paint::roundedRect(cr, 14, 12, w - 28, h - 30, 26);
-    Paint::verticalGradient(cr, 12, h - 18, Rgba::hex(0x2b3440, 0.97), Rgba::hex(0x161b22, 0.97));
+    Paint::verticalGradient(cr, 12, h - 18, Rgba::hex(0x2b3440), Rgba::hex(0x161b22));
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.28);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    cairo_arc(cr, 92, h / 2 - 3, 40, 0, 2 * M_PI);
+    // The badge and the two lines are centred as one group on the card.
+    const char* lines[] = {"You are not connected", "to the internet"};
+    const double badge = 40, gap = 22, cy = h / 2 - 3;
+    Fonts::use(cr, Fonts::Family::SansBold, 30);
+    double textLeft = 1e9, textRight = -1e9;
+    for (const char* line : lines) {
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, line, &ext);
+        textLeft = std::min(textLeft, ext.x_bearing);
+        textRight = std::max(textRight, ext.x_bearing + ext.width);
+    }
+    const double group = 2 * badge + gap + (textRight - textLeft);
+    const double badgeX = w / 2 - group / 2 + badge, textX = badgeX + badge + gap - textLeft;
+    cairo_arc(cr, badgeX, cy, badge, 0, 2 * M_PI);
     Paint::set(cr, Rgba::hex(0xe2574c));
     cairo_fill(cr);
-    IconArt::draw(cr, IconArt::Glyph::NoSignal, 92, h / 2 - 3, 54, {1, 1, 1, 1});
-    Fonts::use(cr, Fonts::Family::SansBold, 30);
-    cairo_move_to(cr, 154, 88);
-    cairo_text_path(cr, "You are not connected");
-    cairo_move_to(cr, 154, 128);
-    cairo_text_path(cr, "to the internet");
+    IconArt::draw(cr, IconArt::Glyph::NoSignal, badgeX, cy, 54, {1, 1, 1, 1});
+    cairo_move_to(cr, textX, 88);
+    cairo_text_path(cr, lines[0]);
+    cairo_move_to(cr, textX, 128);
+    cairo_text_path(cr, lines[1]);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     cairo_fill(cr);
     out.png("play/dialog.png", canvas);

@@ -70,26 +70,30 @@ void TitleArt::fan(cairo_t* cr, double cx, double cy, double scale) {
 
 void TitleArt::splash(Output& out) {
     const double w = 720, h = 1280;
+    // The game widens the picture to the screen and centres it, so on a 3:4 screen only
+    // y 160..1120 shows; fan, title and suits sit inside that band, a little above its
+    // middle, and the rays and the glow fill whatever a taller screen adds.
+    const double fanY = 452, titleY = 812;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     cairo_rectangle(cr, 0, 0, w, h);
-    Paint::radialGradient(cr, w / 2, h * 0.42, h * 0.75, Rgba::hex(0x23875d), Rgba::hex(0x041d13));
+    Paint::radialGradient(cr, w / 2, fanY + 26, h * 0.75, Rgba::hex(0x23875d), Rgba::hex(0x041d13));
     cairo_fill(cr);
     // Soft rays from behind the fan.
     cairo_save(cr);
     for (int i = 0; i < 24; ++i) {
         double a0 = i * 2 * M_PI / 24, a1 = a0 + M_PI / 48;
-        cairo_move_to(cr, w / 2, h * 0.4);
-        cairo_arc(cr, w / 2, h * 0.4, h, a0, a1);
+        cairo_move_to(cr, w / 2, fanY);
+        cairo_arc(cr, w / 2, fanY, h, a0, a1);
         cairo_close_path(cr);
     }
-    Paint::radialGradient(cr, w / 2, h * 0.4, h * 0.6, {1, 1, 0.85, 0.10}, {1, 1, 0.85, 0});
+    Paint::radialGradient(cr, w / 2, fanY, h * 0.6, {1, 1, 0.85, 0.10}, {1, 1, 0.85, 0});
     cairo_fill(cr);
     cairo_restore(cr);
     // Two card backs lying behind the fan.
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
-        cairo_translate(cr, w / 2 + side * 205, h * 0.43);
+        cairo_translate(cr, w / 2 + side * 205, fanY + 38);
         cairo_rotate(cr, side * 0.5);
         cairo_scale(cr, 1.5, 1.5);
         cairo_translate(cr, -CardFaceArt::kWidth / 2, -CardFaceArt::kHeight / 2);
@@ -97,15 +101,15 @@ void TitleArt::splash(Output& out) {
         CardBackArt::draw(cr, side < 0 ? 1 : 2);
         cairo_restore(cr);
     }
-    fan(cr, w / 2, h * 0.4, 2.0);
-    goldTitle(cr, "Solitaire", w / 2, h * 0.7, 132);
+    fan(cr, w / 2, fanY, 2.0);
+    goldTitle(cr, "Solitaire", w / 2, titleY, 132);
     Fonts::use(cr, Fonts::Family::SansBold, 36);
-    Fonts::centredPath(cr, "KLONDIKE  \xC2\xB7  SPIDER  \xC2\xB7  DAILY", w / 2, h * 0.7 + 80);
+    Fonts::centredPath(cr, "KLONDIKE  \xC2\xB7  SPIDER  \xC2\xB7  DAILY", w / 2, titleY + 78);
     cairo_set_source_rgba(cr, 1, 0.95, 0.8, 0.85);
     cairo_fill(cr);
     const Rgba ink[] = {Rgba::hex(0xffffff, 0.7), Rgba::hex(0xff6b6b, 0.8)};
     for (int s = 0; s < 4; ++s)
-        SuitShape::fill(cr, s, w / 2 + (s - 1.5) * 60, h * 0.86, 30, ink[s == 1 || s == 2]);
+        SuitShape::fill(cr, s, w / 2 + (s - 1.5) * 60, titleY + 172, 30, ink[s == 1 || s == 2]);
     out.png("unspecified.png", canvas);
 }
 
@@ -152,8 +156,9 @@ void TitleArt::banner(Output& out, const char* name, const char* text, const Rgb
     cairo_stroke(cr);
     if (stars) {
         for (int i = -1; i <= 1; ++i) {
-            double sz = i == 0 ? 30 : 22;
-            Paint::star(cr, w / 2 + i * 60, i == 0 ? 28 : 36, sz, sz * 0.45, 5);
+            // The middle star's tip and outline stay a few points inside the top edge.
+            double sz = i == 0 ? 27 : 20;
+            Paint::star(cr, w / 2 + i * 58, i == 0 ? 33 : 40, sz, sz * 0.45, 5);
             Paint::set(cr, Rgba::hex(0xffd24a));
             cairo_fill_preserve(cr);
             Paint::set(cr, Rgba::hex(0x8a5a00));

@@ -28,9 +28,16 @@ void pill(cairo_t* cr, double w, double h, const Rgba& base) {
     Paint::set(cr, {1, 1, 1, 0.35});
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    Paint::roundedRect(cr, 12, 9, w - 24, (h - 12) * 0.42, r - 6);
-    Paint::verticalGradient(cr, 9, 9 + (h - 12) * 0.42, {1, 1, 1, 0.32}, {1, 1, 1, 0.04});
+    // The gloss lies on the upper half of the face and follows its round ends; without the
+    // clip its corners would show past the curve of the rim.
+    const double glossBottom = 9 + (h - 12) * 0.42;
+    cairo_save(cr);
+    Paint::roundedRect(cr, 10, 8, w - 20, h - 20, r - 4);
+    cairo_clip(cr);
+    Paint::roundedRect(cr, 8, 6, w - 16, glossBottom - 6, 8);
+    Paint::verticalGradient(cr, 8, glossBottom, {1, 1, 1, 0.32}, {1, 1, 1, 0.04});
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 // Dark glass panel with a gold rim and a lighter header band.
@@ -38,7 +45,8 @@ void panel(cairo_t* cr, double w, double h, double header) {
     const double r = 36;
     Paint::softShadow(cr, 14, 18, w - 28, h - 30, r, 14, 0.55);
     Paint::roundedRect(cr, 14, 12, w - 28, h - 28, r);
-    Paint::verticalGradient(cr, 12, h - 16, Rgba::hex(0x1c3a35, 0.97), Rgba::hex(0x0d1f1c, 0.97));
+    // Opaque: a dialog must hide the screen behind it.
+    Paint::verticalGradient(cr, 12, h - 16, Rgba::hex(0x1c3a35), Rgba::hex(0x0d1f1c));
     cairo_fill(cr);
     cairo_save(cr);
     Paint::roundedRect(cr, 14, 12, w - 28, h - 28, r);
