@@ -58,7 +58,10 @@ class FuzzGame {
         std::size_t off = t.model()->getDropCards().size();
         bool finished = won();
         if (finished) {
-            frames(60 * 6);
+            // Every run left the table, eight piles of one suit each.
+            EXPECT_EQ(off, 104u) << where();
+            checkRunPiles();
+            frames(60 * 11);  // the cards circle for ten seconds before the dialog
             EXPECT_TRUE(t.find("winlayer") && t.find("winlayer")->isVisible()) << where();
         } else {
             undoEverything();
