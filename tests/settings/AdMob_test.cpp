@@ -38,7 +38,7 @@ TEST_F(AdMobTest, TheDesktopHostAnswersOnlyForItsFourMethods) {
     EXPECT_FALSE(HostMethods::getStaticMethodInfo(info, AppActivityClassName, "showFULL",
                                                   "(Ljava/lang/String;)V"));
     EXPECT_FALSE(HostMethods::getStaticMethodInfo(info, AppActivityClassName, "quit", "()V"));
-    EXPECT_FALSE(HostMethods::getStaticMethodInfo(info, "org/cocos2dx/cpp/Other", "showAd", "()V"));
+    EXPECT_FALSE(HostMethods::getStaticMethodInfo(info, "org/example/Other", "showAd", "()V"));
 }
 
 TEST_F(AdMobTest, CallsToAMissingHostAreSkippedQuietly) {
