@@ -2,7 +2,6 @@
 
 #include "app/Launch.h"
 #include "engine/backend/sdl/DesktopBackend.h"
-#include "engine/core/Director.h"
 #include "engine/log/Log.h"
 #include "screens/GameApplication.h"
 
@@ -14,8 +13,6 @@ int runDesktop(const Options& options) {
     std::filesystem::path icon = std::filesystem::path(res) / "icon.png";
     if (std::filesystem::exists(icon)) desktop.window.iconFile = icon.string();
 
-    engine::Director::getInstance()->setDesignResolutionSize(960, 1280,
-                                                             engine::ResolutionPolicy::NoBorder);
     auto backend = engine::DesktopBackend::create(desktop);
     if (!backend) {
         engine::logError("main", "no window could be opened; try --headless --script FILE");

@@ -14,9 +14,8 @@ std::unique_ptr<engine::SurfaceRenderer> shots;
 HeadlessSession::HeadlessSession(const Options&) {
     // The same text measure as the window, so layouts and screenshots match it.
     engine::SdlTextMeasure::install();
-    auto* director = engine::Director::getInstance();
-    director->setDesignResolutionSize(960, 1280, engine::ResolutionPolicy::NoBorder);
-    director->setFrameSize(960, 1280);
+    // The screen the design is fitted to; the launch itself sets the design size.
+    engine::Director::getInstance()->setFrameSize(960, 1280);
     GameApplication::getInstance()->applicationDidFinishLaunching();
 }
 
