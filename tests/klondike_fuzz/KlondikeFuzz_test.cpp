@@ -17,22 +17,19 @@
 #include "engine/core/EventListenerKeyboard.h"
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
+#include "support/FuzzGestures.h"
 
 using engine::Vec2;
 using klondike_test::KlondikeTable;
 
 namespace {
 
-int envInt(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
-
-engine::EventDispatcher* dispatcher() {
-    return engine::Director::getInstance()->getEventDispatcher();
-}
+using fuzz::dispatcher;
+using fuzz::envInt;
 
 class FuzzGame {
+    friend struct fuzz::Gestures;
+
   public:
     FuzzGame(unsigned seed) : rng(seed), seed_(seed) {}
 
@@ -282,48 +279,11 @@ class FuzzGame {
         t.dragFinger(gripOf(o.card), o.to);
     }
 
-    void tapSomething() {
-        Trump* card = anyFaceUp();
-        if (!card) return;
-        lastAction = std::string("tap ").append(klondike_test::codeOf(card));
-        t.tapAt(gripOf(card));
-        if (pick(4) == 0) {  // and at once another, while the first may still be moving
-            Trump* other = anyFaceUp();
-            if (other) t.tapAt(gripOf(other));
-        }
-    }
+    void tapSomething() { fuzz::Gestures::tapSomething(*this); }
 
-    void twoFingers() {
-        Trump* first = anyFaceUp();
-        Trump* second = anyFaceUp();
-        if (!first || !second) return;
-        lastAction = "two fingers";
-        Vec2 from = gripOf(first);
-        dispatcher()->dispatchTouchBegan(100, from);
-        t.run.frames(1);
-        dispatcher()->dispatchTouchBegan(101, gripOf(second));
-        dispatcher()->dispatchTouchMoved(101, somePlace());
-        t.run.frames(1);
-        dispatcher()->dispatchTouchEnded(101, somePlace());
-        Vec2 to = somePlace();
-        dispatcher()->dispatchTouchMoved(100, from + (to - from) * 0.5f);
-        t.run.frames(1);
-        dispatcher()->dispatchTouchMoved(100, to);
-        dispatcher()->dispatchTouchEnded(100, to);
-    }
+    void twoFingers() { fuzz::Gestures::twoFingers(*this); }
 
-    void cancelledDrag() {
-        Trump* card = anyFaceUp();
-        if (!card) return;
-        lastAction = "cancelled drag";
-        Vec2 from = gripOf(card);
-        dispatcher()->dispatchTouchBegan(200, from);
-        t.run.frames(1);
-        dispatcher()->dispatchTouchMoved(200, from + Vec2(pickFloat(-200, 200), -120));
-        t.run.frames(1);
-        dispatcher()->dispatchTouchCancelled(200, from);
-        EXPECT_EQ(t.screen->getTouchId(), -1) << where();
-    }
+    void cancelledDrag() { fuzz::Gestures::cancelledDrag(*this); }
 
     void undoEverything() {
         lastAction = "undo everything";
