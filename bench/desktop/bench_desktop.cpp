@@ -1,14 +1,28 @@
-// The desktop game at rest: CPU time over 10 s of wall time as a share of the wall time
-// (goal: under 2%), and the time from starting the program to its first frame on screen,
-// each beside an empty SDL window program measured in the same run. The idle game is a
-// table of cards with a ticking clock on the real desktop backend; when the game itself
-// is built, its Klondike screen left alone is measured too (CPU only, read from /proc).
+// The desktop game in a real window, beside a bare SDL window measured in the same run:
 //
-//   bench_desktop [--seconds S] [--runs N]
+//   memory     resident memory of a Klondike table at rest, a Spider table at rest and
+//              the settings dialog open, and its growth over --moves taps on the stock
+//   rest       CPU share of one core over --seconds at rest: Klondike and Spider (their
+//              clocks running), the main menu and the settings dialog
+//   frame      CPU during a 2 s drag of one card (xdotool), CPU of the first 8 s of a
+//              Klondike start (the deal)
+//   start      start of the program to its first frame on screen (the splash)
 //
-// Without a display it starts itself again under xvfb-run.
+// The frames come from a probe preloaded into each program (present_probe.cpp), so the
+// game and the bare window are measured alike. Also the synthetic idle table on the
+// engine alone, as before. With --before BINARY a second build of the game is measured in
+// the same run, column beside column.
+//
+//   bench_desktop [--seconds S] [--runs N] [--moves N] [--res DIR] [--game BINARY]
+//                 [--before BINARY]
+//
+// Without a display it starts itself again under xvfb-run. It fails when the resource
+// folder or xdotool is missing, or a game reports an image it cannot load: a game
+// without its art would measure an empty felt.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,22 +30,21 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "bench/desktop/PresentProbe.h"
 
 extern char** environ;
 
 namespace {
-
-struct Figures {
-    double firstFrame = -1;  // seconds from start to the first frame
-    double cpu = 0;          // seconds of CPU while idle
-    double wall = 0;         // seconds of wall time while idle
-    bool ok = false;
-};
 
 double wallSeconds() {
     timespec t{};
@@ -39,110 +52,340 @@ double wallSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-Figures measure(const char* program, double seconds) {
-    Figures f;
-    int out[2];
-    if (pipe(out) != 0) return f;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string secondsText = std::to_string(seconds);
-    char* argv[] = {const_cast<char*>(program), const_cast<char*>("--seconds"),
-                    const_cast<char*>(secondsText.c_str()), nullptr};
-    pid_t pid = 0;
-    const double start = wallSeconds();
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return f;
-    }
-    FILE* lines = fdopen(out[0], "r");
-    char line[256];
-    while (std::fgets(line, sizeof line, lines)) {
-        if (!std::strncmp(line, "first-frame", 11)) f.firstFrame = wallSeconds() - start;
-        if (std::sscanf(line, "idle-cpu %lf %lf", &f.cpu, &f.wall) == 2) f.ok = true;
-    }
-    std::fclose(lines);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    f.ok = f.ok && f.firstFrame >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return f;
-}
-
-#ifdef GAME_BINARY
-// utime + stime of a running process, in seconds.
-double processCpu(pid_t pid) {
-    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return -1;
-    char text[1024] = {};
-    const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
-    text[n] = 0;
-    const char* after = std::strrchr(text, ')');  // the name may hold spaces
-    if (!after) return -1;
-    unsigned long utime = 0;
-    unsigned long stime = 0;
-    // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
-    if (std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
-                    &stime) != 2) {
-        return -1;
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 void sleepFor(double seconds) {
+    if (seconds <= 0) return;
     timespec t{
         static_cast<time_t>(seconds),
         static_cast<long>((seconds - static_cast<double>(static_cast<time_t>(seconds))) * 1e9)};
     nanosleep(&t, nullptr);
 }
 
-// The game's own Klondike screen, dealt and left alone: CPU share over `seconds` after
-// five seconds for start-up and the deal.
-double measureGame(const char* game, double seconds) {
-    char store[] = "/tmp/bench-desktop-store-XXXXXX";
-    if (!mkdtemp(store)) return -1;
-    char* argv[] = {const_cast<char*>(game),
-                    const_cast<char*>("--start"),
-                    const_cast<char*>("klondike"),
-                    const_cast<char*>("--store"),
-                    store,
-                    nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, game, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    sleepFor(5);
-    const double cpuStart = processCpu(pid);
-    const double wallStart = wallSeconds();
-    sleepFor(seconds);
-    const double share = (processCpu(pid) - cpuStart) / (wallSeconds() - wallStart);
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    const std::string cleanup = std::string("rm -rf ") + store;
-    if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", store);
-    return cpuStart < 0 ? -1 : share;
-}
-#endif
-
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+bool fileExists(const std::string& path) {
+    struct stat s {};
+    return stat(path.c_str(), &s) == 0;
+}
+
+// A program under measurement: its own store, the probe preloaded, output to a log file.
+class Program {
+  public:
+    Program(const std::string& binary, const std::vector<std::string>& args) {
+        char dir[] = "/tmp/bench-desktop-XXXXXX";
+        if (!mkdtemp(dir)) return;
+        dir_ = dir;
+        probeFile_ = dir_ + "/present";
+        logFile_ = dir_ + "/log";
+        const int fd = open(probeFile_.c_str(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || ftruncate(fd, sizeof(PresentRecord)) != 0) return;
+        void* p = mmap(nullptr, sizeof(PresentRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        if (p == MAP_FAILED) return;
+        record_ = static_cast<PresentRecord*>(p);
+
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back("LD_PRELOAD=" PRESENT_PROBE);
+        env.push_back("BENCH_PRESENT_FILE=" + probeFile_);
+        std::vector<std::string> argv = {binary};
+        argv.insert(argv.end(), args.begin(), args.end());
+        for (std::string& a : argv)
+            if (a == "STORE") a = dir_;
+        std::vector<char*> cargv;
+        for (std::string& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        std::vector<char*> cenv;
+        for (std::string& e : env) cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile_.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile_.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+        started_ = wallSeconds();
+        if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, cargv.data(), cenv.data()) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (record_) munmap(record_, sizeof(PresentRecord));
+        if (!dir_.empty()) {
+            const std::string cleanup = "rm -rf " + dir_;
+            if (std::system(cleanup.c_str()) != 0)
+                std::fprintf(stderr, "cannot remove %s\n", dir_.c_str());
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool ok() const { return pid_ > 0 && record_ && alive(); }
+    bool alive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    pid_t pid() const { return pid_; }
+    double started() const { return started_; }
+    unsigned long frames() const {
+        return record_ ? __atomic_load_n(&record_->frames, __ATOMIC_RELAXED) : 0;
+    }
+    // Seconds from the spawn to the first frame on screen; waits for it up to `limit`.
+    double firstFrame(double limit = 10) const {
+        while (record_ && frames() == 0 && wallSeconds() - started_ < limit && alive())
+            sleepFor(0.002);
+        return frames() ? record_->firstFrame - started_ : -1;
+    }
+    void waitUntil(double secondsAfterStart) const {
+        sleepFor(started_ + secondsAfterStart - wallSeconds());
+    }
+
+    // utime + stime, in seconds.
+    double cpu() const {
+        const std::string text = readFile("/proc/" + std::to_string(pid_) + "/stat");
+        const std::size_t after = text.rfind(')');  // the name may hold spaces
+        if (after == std::string::npos) return -1;
+        unsigned long utime = 0;
+        unsigned long stime = 0;
+        if (std::sscanf(text.c_str() + after + 2,
+                        "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                        &stime) != 2) {
+            return -1;
+        }
+        return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    // Resident memory in MB.
+    double rss() const {
+        std::istringstream status(readFile("/proc/" + std::to_string(pid_) + "/status"));
+        std::string line;
+        while (std::getline(status, line)) {
+            long kb = 0;
+            if (std::sscanf(line.c_str(), "VmRSS: %ld kB", &kb) == 1)
+                return static_cast<double>(kb) / 1024;
+        }
+        return -1;
+    }
+    std::string log() const { return readFile(logFile_); }
+
+    // The program's window, and the mapping of the 960 x 1280 design area into it.
+    bool findWindow() {
+        const std::string id = output("xdotool search --sync --onlyvisible --pid " +
+                                      std::to_string(pid_) + " 2>/dev/null | head -n 1");
+        window_ = std::atol(id.c_str());
+        if (window_ == 0) return false;
+        const std::string geometry =
+            output("xdotool getwindowgeometry --shell " + std::to_string(window_));
+        int w = 0;
+        int h = 0;
+        std::istringstream lines(geometry);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::sscanf(line.c_str(), "WIDTH=%d", &w);
+            std::sscanf(line.c_str(), "HEIGHT=%d", &h);
+        }
+        if (w <= 0 || h <= 0) return false;
+        scale_ = std::min(w / 960.0, h / 1280.0);
+        offsetX_ = (w - 960 * scale_) / 2;
+        offsetY_ = (h - 1280 * scale_) / 2;
+        return true;
+    }
+    // An xdotool command with the pointer at a design point in the window.
+    std::string at(double x, double y) const {
+        char text[160];
+        std::snprintf(text, sizeof text, "mousemove --window %ld %d %d ", window_,
+                      static_cast<int>(std::lround(offsetX_ + x * scale_)),
+                      static_cast<int>(std::lround(offsetY_ + (1280 - y) * scale_)));
+        return text;
+    }
+    bool xdotool(const std::string& commands) const {
+        return std::system(("xdotool " + commands + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    // A touch moved from one design point to another over `seconds`, 30 steps a second.
+    void drag(double x1, double y1, double x2, double y2, double seconds) const {
+        std::string c = at(x1, y1) + "mousedown 1 ";
+        const int steps = std::max(1, static_cast<int>(seconds * 30));
+        for (int i = 1; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            c += "sleep 0.033 " + at(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+        }
+        xdotool(c + "mouseup 1");
+    }
+
+    static std::string output(const std::string& command) {
+        std::string text;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, p)) text += buffer;
+            pclose(p);
+        }
+        return text;
+    }
+
+  private:
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string dir_;
+    std::string probeFile_;
+    std::string logFile_;
+    PresentRecord* record_ = nullptr;
+    pid_t pid_ = 0;
+    double started_ = 0;
+    long window_ = 0;
+    double scale_ = 1;
+    double offsetX_ = 0;
+    double offsetY_ = 0;
+};
+
+// Figures by name, one value per run.
+using Figures = std::map<std::string, std::vector<double>>;
+
+struct Settings {
+    double rest = 20;
+    int moves = 1000;
+    std::string res;
+};
+
+// CPU share of one core while nothing is done to the program for `seconds`, and the
+// frames it put on screen meanwhile.
+void measureRest(const Program& p, double seconds, Figures& f, const std::string& name) {
+    const double cpu0 = p.cpu();
+    const unsigned long frames0 = p.frames();
+    const double wall0 = wallSeconds();
+    sleepFor(seconds);
+    f[name + " rest cpu"].push_back((p.cpu() - cpu0) / (wallSeconds() - wall0));
+    f[name + " rest frames"].push_back(static_cast<double>(p.frames() - frames0));
+}
+
+std::string failureIn(const Program& p) {
+    const std::string log = p.log();
+    for (const char* bad : {"cannot load image", "no resources found", "cannot open a window"}) {
+        const std::size_t at = log.find(bad);
+        if (at != std::string::npos) return log.substr(at, log.find('\n', at) - at);
+    }
+    return p.alive() ? "" : "the program ended early";
+}
+
+// Everything measured on one build of the game; false (with a message) when it failed.
+bool measureGame(const std::string& game, const Settings& s, Figures& f) {
+    const std::vector<std::string> common = {"--res", s.res, "--store", "STORE", "--seed", "7"};
+    auto args = [&](std::vector<std::string> extra) {
+        extra.insert(extra.end(), common.begin(), common.end());
+        return extra;
+    };
+    {
+        Program start(game, args({}));
+        f["start first frame"].push_back(start.firstFrame());
+        start.waitUntil(1);
+        if (std::string why = failureIn(start); !why.empty() || !start.ok()) {
+            std::fprintf(stderr, "%s: %s\n", game.c_str(), why.c_str());
+            return false;
+        }
+    }
+    {
+        Program k(game, args({"--start", "klondike"}));
+        if (k.firstFrame() < 0 || !k.findWindow()) {
+            std::fprintf(stderr, "%s: no Klondike window (%s)\n", game.c_str(),
+                         failureIn(k).c_str());
+            return false;
+        }
+        k.waitUntil(8);
+        f["klondike first 8 s cpu"].push_back(k.cpu());
+        k.waitUntil(10);
+        measureRest(k, s.rest, f, "klondike");
+        f["klondike rest memory"].push_back(k.rss());
+        // The face-up card of the first column, dragged about for 2 s and let go over
+        // nothing: it flies back.
+        double cpu0 = k.cpu();
+        const unsigned long frames0 = k.frames();
+        k.drag(180, 850, 600, 450, 2.0);
+        f["drag 2 s cpu"].push_back(k.cpu() - cpu0);
+        f["drag 2 s frames"].push_back(static_cast<double>(k.frames() - frames0));
+        sleepFor(2);
+        k.xdotool(k.at(480, 55) + "click 1");  // the settings button on the bottom bar
+        sleepFor(3);
+        f["settings memory"].push_back(k.rss());
+        measureRest(k, s.rest, f, "settings");
+        k.xdotool("key Escape");
+        sleepFor(2);
+        const double before = k.rss();
+        k.xdotool(k.at(780, 1010) + "click --repeat " + std::to_string(s.moves) + " --delay 30 1");
+        sleepFor(3);
+        f["memory growth over moves"].push_back(k.rss() - before);
+        if (std::string why = failureIn(k); !why.empty()) {
+            std::fprintf(stderr, "%s: %s\n", game.c_str(), why.c_str());
+            return false;
+        }
+    }
+    {
+        Program sp(game, args({"--start", "spider"}));
+        sp.waitUntil(10);
+        measureRest(sp, s.rest, f, "spider");
+        f["spider rest memory"].push_back(sp.rss());
+    }
+    {
+        Program menu(game, args({"--start", "menu"}));
+        menu.waitUntil(5);
+        measureRest(menu, s.rest, f, "menu");
+    }
+    return true;
+}
+
+// The same figures of a bare window, where it has them.
+bool measureBare(const Settings& s, Figures& f) {
+    Program bare(EMPTY_WINDOW, {"--seconds", std::to_string(30 + s.rest)});
+    const double first = bare.firstFrame();
+    if (first < 0) return false;
+    f["start first frame"].push_back(first);
+    bare.waitUntil(8);
+    f["klondike first 8 s cpu"].push_back(bare.cpu());
+    bare.waitUntil(10);
+    measureRest(bare, s.rest, f, "klondike");
+    f["klondike rest memory"].push_back(bare.rss());
+    for (const char* same : {"spider rest", "settings rest", "menu rest"}) {
+        f[std::string(same) + " cpu"].push_back(f["klondike rest cpu"].back());
+        f[std::string(same) + " frames"].push_back(f["klondike rest frames"].back());
+    }
+    f["spider rest memory"].push_back(f["klondike rest memory"].back());
+    f["settings memory"].push_back(f["klondike rest memory"].back());
+    f["drag 2 s cpu"].push_back(0);  // it has nothing to drag
+    f["drag 2 s frames"].push_back(0);
+    f["memory growth over moves"].push_back(0);
+    return true;
+}
+
+// The synthetic idle table on the engine alone (the figures this benchmark had first).
+struct IdleFigures {
+    double firstFrame = -1;
+    double share = 0;
+    bool ok = false;
+};
+
+IdleFigures measureIdleTable(const char* program, double seconds) {
+    IdleFigures f;
+    Program p(program, {"--seconds", std::to_string(seconds)});
+    f.firstFrame = p.firstFrame();
+    double cpu = 0;
+    double wall = 0;
+    while (p.alive()) sleepFor(0.05);
+    const std::string log = p.log();
+    const std::size_t at = log.find("idle-cpu");
+    f.ok = at != std::string::npos &&
+           std::sscanf(log.c_str() + at, "idle-cpu %lf %lf", &cpu, &wall) == 2 && f.firstFrame >= 0;
+    f.share = wall > 0 ? cpu / wall : 0;
+    return f;
 }
 
 void reexecUnderXvfb(int argc, char** argv) {
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
-        std::getenv("SDL_VIDEODRIVER") || std::getenv("BENCH_DESKTOP_XVFB")) {
-        return;
-    }
+    if (std::getenv("DISPLAY") || std::getenv("BENCH_DESKTOP_XVFB")) return;
     setenv("BENCH_DESKTOP_XVFB", "1", 1);
     std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
                                const_cast<char*>("-s"),
@@ -151,60 +394,149 @@ void reexecUnderXvfb(int argc, char** argv) {
     args.push_back(nullptr);
     std::fprintf(stderr, "no display: running under xvfb-run\n");
     execvp("xvfb-run", args.data());
-    std::fprintf(stderr, "xvfb-run not found: using SDL's offscreen driver\n");
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::fprintf(stderr, "xvfb-run not found\n");
+    std::exit(1);
+}
+
+struct Row {
+    const char* key;
+    const char* label;
+    const char* unit;  // "MB", "%", "s", "ms", "n"
+};
+
+const Row kRows[] = {
+    {"klondike rest memory", "memory, Klondike at rest", "MB"},
+    {"spider rest memory", "memory, Spider at rest", "MB"},
+    {"settings memory", "memory, settings dialog open", "MB"},
+    {"memory growth over moves", "memory growth over the moves", "MB"},
+    {"klondike rest cpu", "CPU at rest, Klondike", "%"},
+    {"klondike rest frames", "  frames drawn meanwhile", "n"},
+    {"spider rest cpu", "CPU at rest, Spider", "%"},
+    {"spider rest frames", "  frames drawn meanwhile", "n"},
+    {"menu rest cpu", "CPU at rest, main menu", "%"},
+    {"menu rest frames", "  frames drawn meanwhile", "n"},
+    {"settings rest cpu", "CPU at rest, settings dialog", "%"},
+    {"settings rest frames", "  frames drawn meanwhile", "n"},
+    {"drag 2 s cpu", "CPU during a 2 s drag", "s"},
+    {"drag 2 s frames", "  frames drawn meanwhile", "n"},
+    {"klondike first 8 s cpu", "CPU in the first 8 s (deal)", "s"},
+    {"start first frame", "start to first frame", "ms"},
+};
+
+std::string cell(double v, const char* unit) {
+    char text[32];
+    if (v < 0) return "failed";
+    if (!std::strcmp(unit, "MB")) std::snprintf(text, sizeof text, "%.1f MB", v);
+    if (!std::strcmp(unit, "%")) std::snprintf(text, sizeof text, "%.3f%%", v * 100);
+    if (!std::strcmp(unit, "s")) std::snprintf(text, sizeof text, "%.3f s", v);
+    if (!std::strcmp(unit, "ms")) std::snprintf(text, sizeof text, "%.0f ms", v * 1000);
+    if (!std::strcmp(unit, "n")) std::snprintf(text, sizeof text, "%.0f", v);
+    return text;
+}
+
+// A ratio to the bare window; "-" where the bare window's figure is (near) zero.
+std::string ratio(double v, double base, const char* unit) {
+    if (!std::strcmp(unit, "n")) return "";
+    const double floor = !std::strcmp(unit, "%") ? 0.0005 : !std::strcmp(unit, "s") ? 0.01 : 0.5e-3;
+    if (base < floor || v < 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", v / base);
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 10;
+    Settings s;
+    s.res = RES_DIR;
     int runs = 1;
+    std::string game;
+    std::string before;
+#ifdef GAME_BINARY
+    game = GAME_BINARY;
+#endif
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
-        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--seconds" && more)
+            s.rest = std::atof(argv[++i]);
+        else if (a == "--runs" && more)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--moves" && more)
+            s.moves = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--res" && more)
+            s.res = argv[++i];
+        else if (a == "--game" && more)
+            game = argv[++i];
+        else if (a == "--before" && more)
+            before = argv[++i];
+        else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (!fileExists(s.res + "/PlayScene.csb") || !fileExists(s.res + "/cards/skin1.png")) {
+        std::fprintf(stderr, "no game resources in %s (give --res DIR)\n", s.res.c_str());
+        return 1;
     }
     reexecUnderXvfb(argc, argv);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (std::system("xdotool version >/dev/null 2>&1") != 0) {
+        std::fprintf(stderr, "xdotool is needed to drive the window\n");
+        return 1;
+    }
 
-    std::vector<double> gameShare, baseShare, gameFirst, baseFirst;
+    std::vector<double> idleShare, idleFirst, emptyShare, emptyFirst;
+    Figures bare, now, old;
     for (int run = 0; run < runs; ++run) {
-        const Figures base = measure(EMPTY_WINDOW, seconds);
-        const Figures game = measure(IDLE_GAME, seconds);
-        if (!base.ok || !game.ok) {
-            std::fprintf(stderr, "a program failed (baseline %s, game %s)\n",
-                         base.ok ? "ok" : "failed", game.ok ? "ok" : "failed");
+        const IdleFigures base = measureIdleTable(EMPTY_WINDOW, std::min(s.rest, 10.0));
+        const IdleFigures idle = measureIdleTable(IDLE_GAME, std::min(s.rest, 10.0));
+        if (!base.ok || !idle.ok) {
+            std::fprintf(stderr, "a program failed (baseline %s, idle table %s)\n",
+                         base.ok ? "ok" : "failed", idle.ok ? "ok" : "failed");
             return 1;
         }
-        baseShare.push_back(base.cpu / base.wall);
-        gameShare.push_back(game.cpu / game.wall);
-        baseFirst.push_back(base.firstFrame);
-        gameFirst.push_back(game.firstFrame);
+        emptyShare.push_back(base.share);
+        idleShare.push_back(idle.share);
+        emptyFirst.push_back(base.firstFrame);
+        idleFirst.push_back(idle.firstFrame);
+        if (!measureBare(s, bare)) {
+            std::fprintf(stderr, "the bare window failed\n");
+            return 1;
+        }
+        if (!game.empty() && !measureGame(game, s, now)) return 1;
+        if (!before.empty() && !measureGame(before, s, old)) return 1;
     }
-    const double gs = median(gameShare);
-    const double bs = median(baseShare);
-    const double gf = median(gameFirst);
-    const double bf = median(baseFirst);
-    std::printf("desktop, %d run(s), idle over %.0f s of wall time (median)\n", runs, seconds);
-    std::printf("%-28s %12s %14s %8s\n", "", "idle game", "empty window", "ratio");
-    // A baseline that sleeps all the time is near 0: the ratio then says nothing.
-    if (bs >= 0.0005) {
-        std::printf("%-28s %11.2f%% %13.2f%% %7.1fx\n", "CPU time / wall time", gs * 100, bs * 100,
-                    gs / bs);
+
+    std::printf("desktop, %d run(s), medians; rest over %.0f s, %d taps on the stock\n", runs,
+                s.rest, s.moves);
+    std::printf("\nengine alone: a synthetic idle table beside an empty window\n");
+    std::printf("  %-30s %14s %14s\n", "", "idle table", "empty window");
+    std::printf("  %-30s %13.3f%% %13.3f%%\n", "CPU time / wall time", median(idleShare) * 100,
+                median(emptyShare) * 100);
+    std::printf("  %-30s %11.0f ms %11.0f ms\n", "start to first frame", median(idleFirst) * 1000,
+                median(emptyFirst) * 1000);
+    if (game.empty()) return 0;
+
+    std::printf("\nthe game beside a bare SDL window (ratio = game / bare window)\n");
+    if (before.empty()) {
+        std::printf("  %-32s %14s %14s %8s\n", "", "game", "bare window", "ratio");
     } else {
-        std::printf("%-28s %11.2f%% %13.2f%% %8s\n", "CPU time / wall time", gs * 100, bs * 100,
-                    "-");
+        std::printf("  %-32s %14s %8s %14s %8s %14s\n", "", "before", "ratio", "after", "ratio",
+                    "bare window");
     }
-    std::printf("%-28s %10.0f ms %11.0f ms %7.1fx\n", "start to first frame", gf * 1000, bf * 1000,
-                bf > 0 ? gf / bf : 0.0);
-#ifdef GAME_BINARY
-    const double real = measureGame(GAME_BINARY, seconds);
-    if (real >= 0) {
-        std::printf("%-28s %11.2f%% %13.2f%% %8s\n", "the game's Klondike at rest", real * 100,
-                    bs * 100, "-");
+    for (const Row& row : kRows) {
+        const double b = median(bare[row.key]);
+        const double n = median(now[row.key]);
+        if (before.empty()) {
+            std::printf("  %-32s %14s %14s %8s\n", row.label, cell(n, row.unit).c_str(),
+                        cell(b, row.unit).c_str(), ratio(n, b, row.unit).c_str());
+        } else {
+            const double o = median(old[row.key]);
+            std::printf("  %-32s %14s %8s %14s %8s %14s\n", row.label, cell(o, row.unit).c_str(),
+                        ratio(o, b, row.unit).c_str(), cell(n, row.unit).c_str(),
+                        ratio(n, b, row.unit).c_str(), cell(b, row.unit).c_str());
+        }
     }
-#endif
-    std::printf("goal: idle CPU under 2%% of wall time: %s\n", gs < 0.02 ? "met" : "NOT met");
     return 0;
 }

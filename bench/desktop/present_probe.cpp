@@ -1,0 +1,46 @@
+// Preloaded into a program under measurement (LD_PRELOAD): wraps SDL_RenderPresent to note
+// the monotonic time of the first frame put on screen and to count the frames, in a small
+// file the benchmark mapped for it (BENCH_PRESENT_FILE). It changes nothing else, so the
+// game and the bare window are measured by the same means, without their cooperation.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "bench/desktop/PresentProbe.h"
+
+struct SDL_Renderer;
+
+namespace {
+
+PresentRecord* record() {
+    static PresentRecord* mapped = [] {
+        const char* file = std::getenv("BENCH_PRESENT_FILE");
+        if (!file) return static_cast<PresentRecord*>(nullptr);
+        const int fd = open(file, O_RDWR);
+        if (fd < 0) return static_cast<PresentRecord*>(nullptr);
+        void* p = mmap(nullptr, sizeof(PresentRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        return p == MAP_FAILED ? nullptr : static_cast<PresentRecord*>(p);
+    }();
+    return mapped;
+}
+
+}  // namespace
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    using Present = void (*)(SDL_Renderer*);
+    static const auto real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    if (PresentRecord* r = record()) {
+        if (r->frames == 0) {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            r->firstFrame = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+        }
+        __atomic_add_fetch(&r->frames, 1, __ATOMIC_RELAXED);
+    }
+    if (real) real(renderer);
+}
