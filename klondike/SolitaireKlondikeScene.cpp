@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/TextureCache.h"
 #include "engine/core/Touch.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/files/FileUtils.h"
@@ -169,6 +170,10 @@ bool SolitaireKlondikeScene::init() {
     data()->setTheGame(this);
     data()->setGamePause(false);
     AdMob::showBanner();
+    // The faces are first drawn late in the deal: loaded now, that frame does not wait.
+    auto* textures = engine::Director::getInstance()->getTextureCache();
+    textures->preloadImage(data()->getCardFace());
+    textures->preloadImage(data()->getCardBack());
 
     RefPtr<engine::Sprite> bg = engine::Sprite::create(data()->getBgTexture());
     if (bg) {

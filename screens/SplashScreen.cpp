@@ -35,7 +35,7 @@ bool SplashScreen::init() {
         picture->runAction(engine::FadeIn::create(1.0f));
     }
     // Warm the cache so the first play screen finds the faces ready.
-    director->getTextureCache()->addImage(GameData::getInstance()->getCardFace());
+    director->getTextureCache()->preloadImage(GameData::getInstance()->getCardFace());
     scheduleOnce([this](float) { goToMainMenu(); }, 7.0f, "GamePlay");
     return true;
 }

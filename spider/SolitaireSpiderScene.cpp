@@ -1,7 +1,9 @@
 #include "spider/SolitaireSpiderScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -207,7 +209,13 @@ void SolitaireSpiderScene::startGame() {
     dealTableau();
     layOutStock();
     listenForTouches();
-    schedule([this](float dt) { updateTime(dt); }, "updateTime");
+    // The clock shows whole seconds: between them (and while it stands still) nothing
+    // here changes, so the loop may sleep.
+    schedule([this](float dt) { updateTime(dt); }, "updateTime",
+             [this] {
+                 if (data()->isGamePause() || won) return std::numeric_limits<double>::infinity();
+                 return std::floor(timePlay) + 1.0 - timePlay;
+             });
 }
 
 void SolitaireSpiderScene::dealTableau() {

@@ -357,6 +357,12 @@ void Node::schedule(std::function<void(float)> callback, const std::string& key)
     schedule(std::move(callback), 0, key);
 }
 
+void Node::schedule(std::function<void(float)> callback, const std::string& key,
+                    std::function<double()> nextChange) {
+    schedule(std::move(callback), 0, key);
+    scheduler()->setNextChange(key, this, std::move(nextChange));
+}
+
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     scheduler()->scheduleOnce(std::move(callback), this, delay, key, !running_ || paused_);
 }

@@ -116,6 +116,10 @@ class Node : public Ref {
     // --- schedules (keyed per node)
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
     void schedule(std::function<void(float)> callback, const std::string& key);
+    // Every frame, like the above; nextChange says when a call can next change anything,
+    // so a loop with nothing else to do may sleep until then (Scheduler::setNextChange).
+    void schedule(std::function<void(float)> callback, const std::string& key,
+                  std::function<double()> nextChange);
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
     void scheduleUpdate();
     void unscheduleUpdate();

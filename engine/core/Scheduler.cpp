@@ -22,6 +22,7 @@ struct Scheduler::Timer {
     bool waitingForDelay;
     bool dead = false;
     std::uint64_t bornInUpdate;
+    NextChange nextChange;  // per-frame timers: when a call can next change anything
 };
 
 struct Scheduler::Update {
@@ -62,6 +63,11 @@ void Scheduler::schedule(Callback callback, void* target, float interval, const 
 void Scheduler::scheduleOnce(Callback callback, void* target, float delay, const std::string& key,
                              bool paused) {
     schedule(std::move(callback), target, 0, 0, delay, paused, key);
+}
+
+void Scheduler::setNextChange(const std::string& key, const void* target, NextChange nextChange) {
+    for (auto& t : timers_)
+        if (!t->dead && t->target == target && t->key == key) t->nextChange = nextChange;
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
@@ -220,8 +226,9 @@ double Scheduler::timeUntilNextCallback() const {
     for (const auto& t : timers_) {
         if (t->dead || isTargetPaused(t->target)) continue;
         const double due = t->waitingForDelay ? t->delay - t->elapsed
-                           : t->interval <= 0 ? 0
-                                              : t->interval - t->elapsed;
+                           : t->interval > 0  ? t->interval - t->elapsed
+                           : t->nextChange    ? t->nextChange()
+                                              : 0;
         next = std::min(next, std::max(0.0, due));
     }
     if (next == never || timeScale_ <= 0) return never;

@@ -22,6 +22,9 @@ namespace engine {
 class Scheduler {
   public:
     using Callback = std::function<void(float)>;
+    // Virtual seconds until a per-frame callback can next change anything (infinity:
+    // not before some other callback or an input does).
+    using NextChange = std::function<double()>;
     static constexpr unsigned kRepeatForever = UINT_MAX;
     static constexpr int kPrioritySystem = INT_MIN;
 
@@ -37,6 +40,10 @@ class Scheduler {
                   bool paused = false);
     void scheduleOnce(Callback callback, void* target, float delay, const std::string& key,
                       bool paused = false);
+    // A per-frame timer that only counts time between visible changes (a clock showing
+    // whole seconds) says when the next one comes: it still runs in every frame, but it
+    // no longer asks for one, so an idle loop sleeps until then.
+    void setNextChange(const std::string& key, const void* target, NextChange nextChange);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, const void* target) const;
 
@@ -57,7 +64,8 @@ class Scheduler {
     void update(float dt);
 
     // Virtual seconds until the next callback is due: 0 when a per-frame update or a
-    // per-frame timer of an unpaused target is live, infinity when nothing is scheduled.
+    // per-frame timer of an unpaused target is live (a timer with a next change: that),
+    // infinity when nothing is scheduled.
     // The system updates (the action manager's) are left out: they do work only while
     // actions run, which ActionManager::hasRunningActions tells. The desktop loop sleeps
     // this long when nothing moves.

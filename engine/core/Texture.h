@@ -12,7 +12,9 @@ struct SDL_Surface;
 namespace engine {
 
 // An image in memory. Its size in points is the pixel size divided by the director's
-// content scale factor at load time.
+// content scale factor at load time. A texture read from a file may let its decoded
+// pixels go once a renderer holds its own copy (releasePixels); they are read from the
+// file again when next asked for.
 class Texture : public Ref {
   public:
     // Loads a file (an already resolved path). Null when it cannot be read.
@@ -24,7 +26,13 @@ class Texture : public Ref {
     Size getPixelSize() const;
     int getPixelsWide() const;
     int getPixelsHigh() const;
-    SDL_Surface* getSurface() const { return surface_; }
+    // The decoded pixels, read again from the file if they were let go (null when that
+    // fails now).
+    SDL_Surface* getSurface() const;
+    // Frees the decoded pixels of a texture that can read them again from its file; true
+    // when they are gone. A texture made from a surface keeps it.
+    bool releasePixels();
+    bool holdsPixels() const { return surface_ != nullptr; }
     const std::string& getPath() const { return path_; }
     // Unique per texture over the process life, so a renderer can cache by it safely.
     std::uint64_t getId() const { return id_; }
@@ -34,7 +42,12 @@ class Texture : public Ref {
     ~Texture() override;
 
   private:
-    SDL_Surface* surface_;
+    // Every image file is decoded here, at load and when read again.
+    static SDL_Surface* decode(const std::string& path);
+
+    mutable SDL_Surface* surface_;
+    int pixelsWide_;
+    int pixelsHigh_;
     std::string path_;
     float scaleFactor_;
     std::uint64_t id_;

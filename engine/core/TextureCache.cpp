@@ -26,9 +26,22 @@ Texture* TextureCache::getTextureForKey(const std::string& file) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
+Texture* TextureCache::preloadImage(const std::string& file) {
+    Texture* texture = addImage(file);
+    if (texture) preloaded_.insert(texture->getId());
+    return texture;
+}
+
+void TextureCache::forEachTexture(
+    const std::function<void(Texture*, bool preloaded)>& visit) const {
+    for (const auto& [path, texture] : textures_)
+        visit(texture.get(), preloaded_.count(texture->getId()) > 0);
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     reportedMissing_.clear();
+    preloaded_.clear();
 }
 
 }  // namespace engine

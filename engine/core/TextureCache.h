@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -14,13 +15,19 @@ class TextureCache {
   public:
     // Null and one logged line (per name) when the file is missing or unreadable.
     Texture* addImage(const std::string& file);
+    // addImage for an image a screen will show soon: a window uploads it after the frame
+    // in progress, so its first draw neither decodes nor uploads in a frame.
+    Texture* preloadImage(const std::string& file);
     Texture* getTextureForKey(const std::string& file) const;
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
+    // Every image held, and whether it was preloaded.
+    void forEachTexture(const std::function<void(Texture*, bool preloaded)>& visit) const;
 
   private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::set<std::string> reportedMissing_;
+    std::set<std::uint64_t> preloaded_;  // texture ids
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/DesktopBackend.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +36,12 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(const Options& options) {
 
 bool DesktopBackend::open(const Options& options) {
     createdAt_ = SDL_GetPerformanceCounter();
+#if defined(__GLIBC__)
+    // Decoded images are large and short-lived in a window (their pixels go once the
+    // renderer has them). glibc would raise its mapping threshold after the first freed
+    // one and keep the rest in a heap it never gives back; fixed, each returns at once.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     // A held button must end in the window: leaving it cancels the touch.

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/backend/sdl/Letterbox.h"
+#include "engine/core/Director.h"
 #include "engine/core/Texture.h"
+#include "engine/core/TextureCache.h"
 
 namespace engine {
 
@@ -16,6 +18,9 @@ namespace {
 // idle game draws once a second, so there it is minutes).
 constexpr unsigned long kTextureIdleFrames = 600;
 constexpr std::size_t kMaxTextTextures = 256;
+// A decoded image not drawn for this many frames lets its pixels go (longer than a fade
+// between screens, whose next screen draws only in its second half).
+constexpr unsigned long kUndrawnPixelFrames = 120;
 
 std::uint8_t alphaOf(float opacity, std::uint8_t alpha = 255) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * alpha));
@@ -56,7 +61,8 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Mode mode)
     : renderer_(renderer),
       mode_(mode),
       partial_(mode == Mode::Retained && clipsExactly(renderer)),
-      uploads_(renderer),
+      uploads_(renderer,
+               mode == Mode::Retained ? TextureUploads::Size::Lean : TextureUploads::Size::Full),
       texts_(renderer, fonts_) {}
 
 SdlCanvas::~SdlCanvas() {
@@ -104,9 +110,22 @@ bool SdlCanvas::endFrame() {
         previousViewport_ = viewport_;
         wholeFrameDue_ = false;
     }
+    if (mode_ == Mode::Retained) settleLoadedImages();
     uploads_.purge(frame_, kTextureIdleFrames);
     texts_.purge(kMaxTextTextures);
     return drawn;
+}
+
+// Images a screen loaded ahead are uploaded after the frame is drawn, so the frame that
+// first shows them neither decodes nor uploads; images loaded and not shown let go of
+// their pixels.
+void SdlCanvas::settleLoadedImages() {
+    const float density =
+        viewport_.pixelsPerPoint() / Director::getInstance()->getContentScaleFactor();
+    Director::getInstance()->getTextureCache()->forEachTexture(
+        [&](Texture* texture, bool preloaded) {
+            uploads_.settle(texture, preloaded, frame_, density, kUndrawnPixelFrames);
+        });
 }
 
 PixelRect SdlCanvas::wholeTarget() const {
@@ -141,9 +160,20 @@ void SdlCanvas::drawTexture(Texture* texture, const Rect& source, const Size& si
                             const AffineTransform& toWorld, float opacity, Color3B tint) {
     const std::uint8_t alpha = alphaOf(opacity);
     if (alpha == 0 || !texture) return;
-    const TextureUploads::Copy copy = uploads_.get(texture, frame_);
     const Size points = texture->getContentSize();
-    if (!copy.texture || points.width <= 0 || points.height <= 0) return;
+    if (points.width <= 0 || points.height <= 0 || source.size.width <= 0 ||
+        source.size.height <= 0) {
+        return;
+    }
+    // Screen pixels per image pixel along each of the node's axes.
+    const float texelsPerPoint = texture->getPixelSize().width / points.width;
+    const float k = viewport_.pixelsPerPoint() / texelsPerPoint;
+    const float density =
+        std::max(std::hypot(toWorld.a, toWorld.b) * size.width / source.size.width,
+                 std::hypot(toWorld.c, toWorld.d) * size.height / source.size.height) *
+        k;
+    const TextureUploads::Copy copy = uploads_.get(texture, frame_, density);
+    if (!copy.texture) return;
     // The source is in points with the image's top-left origin; the node's y goes up.
     const float u0 = source.getMinX() / points.width;
     const float u1 = source.getMaxX() / points.width;

@@ -72,6 +72,7 @@ class SdlCanvas : public Canvas {
     void drawTriangles(const DrawCommand& command);
     void clear(const PixelRect& area);
     bool ensureTarget();
+    void settleLoadedImages();
     PixelRect wholeTarget() const;
 
     SDL_Renderer* renderer_;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Texture.h"
 #include "engine/log/Log.h"
 
@@ -39,6 +42,52 @@ void bleedIntoTransparent(SDL_Surface* s) {
     }
 }
 
+// The image halved: each pixel the mean of (up to) four, their colours weighted by their
+// alpha so transparent pixels do not darken an edge. Null when out of memory.
+SDL_Surface* halved(const SDL_Surface* s) {
+    const int w = (s->w + 1) / 2;
+    const int h = (s->h + 1) / 2;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const auto* src = static_cast<const Uint32*>(s->pixels);
+    const int srcStride = s->pitch / 4;
+    auto* dst = static_cast<Uint32*>(out->pixels);
+    const int dstStride = out->pitch / 4;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Uint32 a = 0, r = 0, g = 0, b = 0, n = 0, rr = 0, gg = 0, bb = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = std::min(2 * x + dx, s->w - 1);
+                    const int sy = std::min(2 * y + dy, s->h - 1);
+                    const Uint32 p = src[sy * srcStride + sx];
+                    const Uint32 pa = p >> 24;
+                    a += pa;
+                    r += ((p >> 16) & 0xFF) * pa;
+                    g += ((p >> 8) & 0xFF) * pa;
+                    b += (p & 0xFF) * pa;
+                    rr += (p >> 16) & 0xFF;
+                    gg += (p >> 8) & 0xFF;
+                    bb += p & 0xFF;
+                    ++n;
+                }
+            }
+            // All four clear: keep their mean colour (bled from the edge), for filtering.
+            if (a > 0) {
+                r = (r + a / 2) / a;
+                g = (g + a / 2) / a;
+                b = (b + a / 2) / a;
+            } else {
+                r = rr / n;
+                g = gg / n;
+                b = bb / n;
+            }
+            dst[y * dstStride + x] = ((a + n / 2) / n) << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    return out;
+}
+
 bool isOpaque(const SDL_Surface* s) {
     const auto* px = static_cast<const Uint32*>(s->pixels);
     const int stride = s->pitch / 4;
@@ -54,52 +103,116 @@ bool isOpaque(const SDL_Surface* s) {
 }  // namespace
 
 TextureUploads::~TextureUploads() {
-    for (auto& [id, up] : uploads_) {
+    for (auto& [key, up] : uploads_) {
         if (up.copy.texture) SDL_DestroyTexture(up.copy.texture);
     }
 }
 
-TextureUploads::Copy TextureUploads::get(Texture* texture, unsigned long frame) {
-    if (!texture || !texture->getSurface()) return {};
-    auto it = uploads_.find(texture->getId());
-    if (it == uploads_.end()) {
-        it = uploads_.emplace(texture->getId(), Upload{upload(texture), frame}).first;
+int TextureUploads::levelFor(float density) {
+    constexpr int kSmallest = 8;  // 1/256 of the image: a thumbnail of anything we have
+    if (!(density > 0)) return 0;
+    // A hair of slack, so a draw at exactly half size takes the halved copy.
+    const int level = static_cast<int>(std::floor(std::log2(1.0f / density) + 1e-3f));
+    return std::clamp(level, 0, kSmallest);
+}
+
+int TextureUploads::levelOf(float density) const {
+    return size_ == Size::Lean ? levelFor(density) : 0;
+}
+
+TextureUploads::Copy TextureUploads::get(Texture* texture, unsigned long frame, float density) {
+    if (!texture) return {};
+    const std::uint64_t id = texture->getId();
+    const int wanted = levelOf(density);
+    // The smallest copy made so far that is at least as sharp as wanted.
+    auto best = uploads_.end();
+    for (auto it = uploads_.lower_bound({id, 0}); it != uploads_.end() && it->first.first == id;
+         ++it) {
+        if (it->first.second <= wanted) best = it;
     }
-    it->second.lastFrame = frame;
-    return it->second.copy;
+    if (best == uploads_.end()) {
+        best = uploads_.emplace(Key{id, wanted}, upload(texture, wanted)).first;
+    }
+    best->second.lastFrame = frame;
+    undrawnSince_.erase(id);
+    return best->second.copy;
+}
+
+void TextureUploads::settle(Texture* texture, bool preloaded, unsigned long frame, float density,
+                            unsigned long maxIdleFrames) {
+    if (size_ != Size::Lean || !texture || !texture->holdsPixels()) return;
+    const std::uint64_t id = texture->getId();
+    auto it = uploads_.lower_bound({id, 0});
+    if (it != uploads_.end() && it->first.first == id) return;
+    if (preloaded) {
+        const int level = levelOf(density);
+        uploads_.emplace(Key{id, level}, upload(texture, level)).first->second.lastFrame = frame;
+        return;
+    }
+    const unsigned long seen = undrawnSince_.emplace(id, frame).first->second;
+    if (frame - seen > maxIdleFrames && texture->releasePixels()) undrawnSince_.erase(id);
 }
 
 void TextureUploads::purge(unsigned long frame, unsigned long maxIdleFrames) {
-    for (auto it = uploads_.begin(); it != uploads_.end();) {
-        if (frame - it->second.lastFrame > maxIdleFrames) {
+    std::uint64_t id = 0;
+    bool smallerDrawn = false;  // a copy of `id` smaller than the current one was drawn now
+    // Each image's copies come from the smallest to the largest when walked backwards.
+    for (auto it = uploads_.end(); it != uploads_.begin();) {
+        --it;
+        if (it->first.first != id) {
+            id = it->first.first;
+            smallerDrawn = false;
+        }
+        const bool drawnNow = it->second.lastFrame == frame;
+        const bool outgrown = smallerDrawn && !drawnNow;
+        smallerDrawn = smallerDrawn || drawnNow;
+        if (outgrown || frame - it->second.lastFrame > maxIdleFrames) {
             if (it->second.copy.texture) SDL_DestroyTexture(it->second.copy.texture);
             it = uploads_.erase(it);
-        } else {
-            ++it;
         }
     }
 }
 
-TextureUploads::Copy TextureUploads::upload(Texture* texture) {
-    SDL_Surface* rgba =
-        SDL_ConvertSurfaceFormat(texture->getSurface(), SDL_PIXELFORMAT_ARGB8888, 0);
+std::size_t TextureUploads::bytes() const {
+    std::size_t total = 0;
+    for (const auto& [key, up] : uploads_)
+        total += static_cast<std::size_t>(up.width) * static_cast<std::size_t>(up.height) * 4;
+    return total;
+}
+
+TextureUploads::Upload TextureUploads::upload(Texture* texture, int level) {
+    Upload made{};
+    SDL_Surface* pixels = texture->getSurface();
+    if (!pixels) return made;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!rgba) {
         logWarning("render", "cannot convert %s: %s", texture->getPath().c_str(), SDL_GetError());
-        return {};
+        return made;
+    }
+    for (int i = 0; i < level && (rgba->w > 1 || rgba->h > 1); ++i) {
+        SDL_Surface* half = halved(rgba);
+        if (!half) break;
+        SDL_FreeSurface(rgba);
+        rgba = half;
     }
     Copy copy;
     copy.opaque = isOpaque(rgba);
     if (!copy.opaque) bleedIntoTransparent(rgba);
-    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, rgba);
+    SDL_Texture* texture2d = SDL_CreateTextureFromSurface(renderer_, rgba);
+    made.width = rgba->w;
+    made.height = rgba->h;
     SDL_FreeSurface(rgba);
-    if (!made) {
+    if (!texture2d) {
         logWarning("render", "cannot upload %s: %s", texture->getPath().c_str(), SDL_GetError());
-        return {};
+        return made;
     }
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    copy.texture = made;
-    return copy;
+    SDL_SetTextureBlendMode(texture2d, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture2d, SDL_ScaleModeLinear);
+    copy.texture = texture2d;
+    made.copy = copy;
+    // The renderer holds the picture now; a lean copy needs no second one in memory.
+    if (size_ == Size::Lean) texture->releasePixels();
+    return made;
 }
 
 }  // namespace engine
