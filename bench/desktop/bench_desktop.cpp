@@ -3,7 +3,8 @@
 //   memory     resident memory of a Klondike table at rest, a Spider table at rest and
 //              the settings dialog open, and its growth over --moves taps on the stock
 //   rest       CPU share of one core over --seconds at rest: Klondike and Spider (their
-//              clocks running), the main menu and the settings dialog
+//              clocks running), the main menu and the settings dialog; the music thread
+//              apart (it decodes whenever music plays, and a bare window plays none)
 //   frame      CPU during a 2 s drag of one card (xdotool), CPU of the first 8 s of a
 //              Klondike start (the deal)
 //   start      start of the program to its first frame on screen (the splash)
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -62,7 +64,7 @@ void sleepFor(double seconds) {
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
+    return v.empty() ? std::nan("") : v[v.size() / 2];
 }
 
 bool fileExists(const std::string& path) {
@@ -144,19 +146,19 @@ class Program {
         sleepFor(started_ + secondsAfterStart - wallSeconds());
     }
 
-    // utime + stime, in seconds.
-    double cpu() const {
-        const std::string text = readFile("/proc/" + std::to_string(pid_) + "/stat");
-        const std::size_t after = text.rfind(')');  // the name may hold spaces
-        if (after == std::string::npos) return -1;
-        unsigned long utime = 0;
-        unsigned long stime = 0;
-        if (std::sscanf(text.c_str() + after + 2,
-                        "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
-                        &stime) != 2) {
-            return -1;
+    // utime + stime of the whole process, or of its sound threads only, in seconds.
+    double cpu() const { return cpuOf("/proc/" + std::to_string(pid_) + "/stat"); }
+    // The music decoder runs on SDL's sound thread whenever music plays, on a real device
+    // or the dummy one alike; a bare window has none, so it is counted apart.
+    double soundCpu() const {
+        double total = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            const std::string name = readFile(task.path().string() + "/comm");
+            if (name.rfind("SDLAudio", 0) == 0) total += cpuOf(task.path().string() + "/stat");
         }
-        return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+        return total;
     }
     // Resident memory in MB.
     double rss() const {
@@ -226,6 +228,19 @@ class Program {
     }
 
   private:
+    static double cpuOf(const std::string& statFile) {
+        const std::string text = readFile(statFile);
+        const std::size_t after = text.rfind(')');  // the name may hold spaces
+        if (after == std::string::npos) return 0;
+        unsigned long utime = 0;
+        unsigned long stime = 0;
+        if (std::sscanf(text.c_str() + after + 2,
+                        "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                        &stime) != 2) {
+            return 0;
+        }
+        return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
     static std::string readFile(const std::string& path) {
         std::ifstream in(path);
         std::stringstream s;
@@ -256,12 +271,17 @@ struct Settings {
 
 // CPU share of one core while nothing is done to the program for `seconds`, and the
 // frames it put on screen meanwhile.
+// (The music, on its own thread, is counted apart.)
 void measureRest(const Program& p, double seconds, Figures& f, const std::string& name) {
     const double cpu0 = p.cpu();
+    const double sound0 = p.soundCpu();
     const unsigned long frames0 = p.frames();
     const double wall0 = wallSeconds();
     sleepFor(seconds);
-    f[name + " rest cpu"].push_back((p.cpu() - cpu0) / (wallSeconds() - wall0));
+    const double wall = wallSeconds() - wall0;
+    const double sound = p.soundCpu() - sound0;
+    f[name + " rest cpu"].push_back(std::max(0.0, p.cpu() - cpu0 - sound) / wall);
+    f[name + " rest sound"].push_back(sound / wall);
     f[name + " rest frames"].push_back(static_cast<double>(p.frames() - frames0));
 }
 
@@ -283,9 +303,10 @@ bool measureGame(const std::string& game, const Settings& s, Figures& f) {
     };
     {
         Program start(game, args({}));
-        f["start first frame"].push_back(start.firstFrame());
+        const double first = start.firstFrame();
+        f["start first frame"].push_back(first);
         start.waitUntil(1);
-        if (std::string why = failureIn(start); !why.empty() || !start.ok()) {
+        if (std::string why = failureIn(start); !why.empty() || !start.ok() || first < 0) {
             std::fprintf(stderr, "%s: %s\n", game.c_str(), why.c_str());
             return false;
         }
@@ -351,8 +372,9 @@ bool measureBare(const Settings& s, Figures& f) {
     measureRest(bare, s.rest, f, "klondike");
     f["klondike rest memory"].push_back(bare.rss());
     for (const char* same : {"spider rest", "settings rest", "menu rest"}) {
-        f[std::string(same) + " cpu"].push_back(f["klondike rest cpu"].back());
-        f[std::string(same) + " frames"].push_back(f["klondike rest frames"].back());
+        for (const char* figure : {" cpu", " sound", " frames"})
+            f[same + std::string(figure)].push_back(
+                f["klondike rest" + std::string(figure)].back());
     }
     f["spider rest memory"].push_back(f["klondike rest memory"].back());
     f["settings memory"].push_back(f["klondike rest memory"].back());
@@ -410,10 +432,12 @@ const Row kRows[] = {
     {"settings memory", "memory, settings dialog open", "MB"},
     {"memory growth over moves", "memory growth over the moves", "MB"},
     {"klondike rest cpu", "CPU at rest, Klondike", "%"},
+    {"klondike rest sound", "  and its music thread", "%"},
     {"klondike rest frames", "  frames drawn meanwhile", "n"},
     {"spider rest cpu", "CPU at rest, Spider", "%"},
     {"spider rest frames", "  frames drawn meanwhile", "n"},
     {"menu rest cpu", "CPU at rest, main menu", "%"},
+    {"menu rest sound", "  and its music thread", "%"},
     {"menu rest frames", "  frames drawn meanwhile", "n"},
     {"settings rest cpu", "CPU at rest, settings dialog", "%"},
     {"settings rest frames", "  frames drawn meanwhile", "n"},
@@ -425,7 +449,7 @@ const Row kRows[] = {
 
 std::string cell(double v, const char* unit) {
     char text[32];
-    if (v < 0) return "failed";
+    if (std::isnan(v)) return "failed";
     if (!std::strcmp(unit, "MB")) std::snprintf(text, sizeof text, "%.1f MB", v);
     if (!std::strcmp(unit, "%")) std::snprintf(text, sizeof text, "%.3f%%", v * 100);
     if (!std::strcmp(unit, "s")) std::snprintf(text, sizeof text, "%.3f s", v);
@@ -438,7 +462,7 @@ std::string cell(double v, const char* unit) {
 std::string ratio(double v, double base, const char* unit) {
     if (!std::strcmp(unit, "n")) return "";
     const double floor = !std::strcmp(unit, "%") ? 0.0005 : !std::strcmp(unit, "s") ? 0.01 : 0.5e-3;
-    if (base < floor || v < 0) return "-";
+    if (base < floor || std::isnan(v)) return "-";
     char text[32];
     std::snprintf(text, sizeof text, "%.2fx", v / base);
     return text;

@@ -4,8 +4,13 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/ImageHeader.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -30,6 +35,22 @@ RefPtr<Texture> Texture::createWithFile(const std::string& path) {
     return createWithSurface(surface, path);
 }
 
+RefPtr<Texture> Texture::createWithFileInBackground(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    auto bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                              std::istreambuf_iterator<char>());
+    int w = 0;
+    int h = 0;
+    if (!in.good() && !in.eof()) return nullptr;
+    if (!ImageHeader::readSize(bytes->data(), bytes->size(), w, h)) return createWithFile(path);
+    auto decoding = std::async(std::launch::async, [bytes] {
+        SDL_RWops* memory = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        return memory ? IMG_Load_RW(memory, 1) : nullptr;
+    });
+    return RefPtr<Texture>(new Texture(w, h, path, std::move(decoding)));
+}
+
 RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
     if (!surface) return nullptr;
     return RefPtr<Texture>(new Texture(surface, path));
@@ -45,11 +66,45 @@ Texture::Texture(SDL_Surface* surface, std::string path)
     if (scaleFactor_ <= 0) scaleFactor_ = 1;
 }
 
+Texture::Texture(int pixelsWide, int pixelsHigh, std::string path,
+                 std::future<SDL_Surface*> decoding)
+    : surface_(nullptr),
+      decoding_(std::move(decoding)),
+      pixelsWide_(pixelsWide),
+      pixelsHigh_(pixelsHigh),
+      path_(std::move(path)),
+      scaleFactor_(Director::getInstance()->getContentScaleFactor()),
+      id_(nextTextureId()) {
+    if (scaleFactor_ <= 0) scaleFactor_ = 1;
+}
+
 Texture::~Texture() {
+    finishDecoding();
     SDL_FreeSurface(surface_);
 }
 
+void Texture::finishDecoding() const {
+    if (!decoding_.valid()) return;
+    SDL_Surface* decoded = decoding_.get();
+    // What the header promised is what a layout used: pixels of another size are no use.
+    if (decoded && (decoded->w != pixelsWide_ || decoded->h != pixelsHigh_)) {
+        SDL_FreeSurface(decoded);
+        decoded = nullptr;
+    }
+    if (!decoded) logWarning("TextureCache", "cannot decode %s", path_.c_str());
+    surface_ = decoded;
+}
+
+bool Texture::pixelsReady() const {
+    return !decoding_.valid() ||
+           decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 SDL_Surface* Texture::getSurface() const {
+    if (decoding_.valid()) {
+        finishDecoding();
+        return surface_;
+    }
     if (surface_ || path_.empty()) return surface_;
     SDL_Surface* again = decode(path_);
     // The file changed under us: its size is this texture's no more.
@@ -64,6 +119,7 @@ SDL_Surface* Texture::getSurface() const {
 
 bool Texture::releasePixels() {
     if (path_.empty()) return false;
+    finishDecoding();
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -19,6 +20,10 @@ class Texture : public Ref {
   public:
     // Loads a file (an already resolved path). Null when it cannot be read.
     static RefPtr<Texture> createWithFile(const std::string& path);
+    // The same, but a PNG or JPEG whose size its header gives is decoded on a worker
+    // thread: the texture has its size at once, and asking for its pixels waits for them.
+    // Null when the file cannot be read at all.
+    static RefPtr<Texture> createWithFileInBackground(const std::string& path);
     // Takes ownership of the surface.
     static RefPtr<Texture> createWithSurface(SDL_Surface* surface, const std::string& path = "");
 
@@ -26,26 +31,32 @@ class Texture : public Ref {
     Size getPixelSize() const;
     int getPixelsWide() const;
     int getPixelsHigh() const;
-    // The decoded pixels, read again from the file if they were let go (null when that
-    // fails now).
+    // The decoded pixels (waiting for a decode in progress), read again from the file if
+    // they were let go; null when that fails now.
     SDL_Surface* getSurface() const;
+    // False only while a background decode is still running.
+    bool pixelsReady() const;
     // Frees the decoded pixels of a texture that can read them again from its file; true
     // when they are gone. A texture made from a surface keeps it.
     bool releasePixels();
-    bool holdsPixels() const { return surface_ != nullptr; }
+    bool holdsPixels() const { return surface_ != nullptr || decoding_.valid(); }
     const std::string& getPath() const { return path_; }
     // Unique per texture over the process life, so a renderer can cache by it safely.
     std::uint64_t getId() const { return id_; }
 
   protected:
     Texture(SDL_Surface* surface, std::string path);
+    Texture(int pixelsWide, int pixelsHigh, std::string path, std::future<SDL_Surface*> decoding);
     ~Texture() override;
 
   private:
     // Every image file is decoded here, at load and when read again.
     static SDL_Surface* decode(const std::string& path);
+    // Takes the result of a background decode, once.
+    void finishDecoding() const;
 
     mutable SDL_Surface* surface_;
+    mutable std::future<SDL_Surface*> decoding_;
     int pixelsWide_;
     int pixelsHigh_;
     std::string path_;

@@ -10,7 +10,9 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (!path.empty()) {
         auto it = textures_.find(path);
         if (it != textures_.end()) return it->second;
-        if (RefPtr<Texture> texture = Texture::createWithFile(path)) {
+        RefPtr<Texture> texture =
+            background_ ? Texture::createWithFileInBackground(path) : Texture::createWithFile(path);
+        if (texture) {
             textures_.emplace(path, texture);
             return texture;
         }

@@ -19,6 +19,10 @@ class TextureCache {
     // in progress, so its first draw neither decodes nor uploads in a frame.
     Texture* preloadImage(const std::string& file);
     Texture* getTextureForKey(const std::string& file) const;
+    // On (the window), images load with Texture::createWithFileInBackground: a screen is
+    // built at once while its art decodes on other threads. Off (the default, headless):
+    // each is decoded when loaded.
+    void setDecodeInBackground(bool on) { background_ = on; }
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
     // Every image held, and whether it was preloaded.
@@ -28,6 +32,7 @@ class TextureCache {
     std::map<std::string, RefPtr<Texture>> textures_;
     std::set<std::string> reportedMissing_;
     std::set<std::uint64_t> preloaded_;  // texture ids
+    bool background_ = false;
 };
 
 }  // namespace engine

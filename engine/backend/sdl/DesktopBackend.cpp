@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/SdlTextMeasure.h"
 #include "engine/core/Director.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/TextureCache.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -52,6 +53,9 @@ bool DesktopBackend::open(const Options& options) {
     window_ = Window::create(options.window);
     if (!window_) return false;
     canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
+    // Screens are built while their art decodes on other threads; a frame that draws an
+    // image waits for it.
+    Director::getInstance()->getTextureCache()->setDecodeInBackground(true);
     if (!SdlTextMeasure::install()) logWarning("text", "DejaVu Sans not found: no text drawn");
     if (options.audio) installAudio();
     wakeEvent_ = SDL_RegisterEvents(1);
@@ -70,6 +74,7 @@ bool DesktopBackend::open(const Options& options) {
 
 DesktopBackend::~DesktopBackend() {
     MainThread::setWakeHook(nullptr);
+    Director::getInstance()->getTextureCache()->setDecodeInBackground(false);
     // The mixer goes with the window; the recording backend takes over again.
     if (dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend())) AudioEngine::setBackend(nullptr);
     canvas_.reset();
@@ -194,12 +199,16 @@ void DesktopBackend::draw() {
     if (!screenshotFile_.empty()) canvas_->invalidate();  // every pixel in the back buffer
     canvas_->beginFrame(currentViewport(), kFelt);
     Director::getInstance()->draw(*canvas_);
-    if (!canvas_->endFrame()) return;  // the same picture as on screen: nothing to present
+    if (!canvas_->endFrame()) {  // the same picture as on screen: nothing to present
+        canvas_->settleLoadedImages();
+        return;
+    }
     if (!screenshotFile_.empty()) {
         window_->saveScreenshot(screenshotFile_);
         screenshotFile_.clear();
     }
     SDL_RenderPresent(window_->renderer());
+    canvas_->settleLoadedImages();
     ++stats_.framesDrawn;
     if (stats_.firstFrameSeconds < 0) stats_.firstFrameSeconds = secondsSince(createdAt_);
     if (frameHook_) frameHook_(stats_.framesDrawn);

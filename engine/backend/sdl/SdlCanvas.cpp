@@ -110,7 +110,6 @@ bool SdlCanvas::endFrame() {
         previousViewport_ = viewport_;
         wholeFrameDue_ = false;
     }
-    if (mode_ == Mode::Retained) settleLoadedImages();
     uploads_.purge(frame_, kTextureIdleFrames);
     texts_.purge(kMaxTextTextures);
     return drawn;
@@ -120,6 +119,7 @@ bool SdlCanvas::endFrame() {
 // first shows them neither decodes nor uploads; images loaded and not shown let go of
 // their pixels.
 void SdlCanvas::settleLoadedImages() {
+    if (mode_ != Mode::Retained) return;
     const float density =
         viewport_.pixelsPerPoint() / Director::getInstance()->getContentScaleFactor();
     Director::getInstance()->getTextureCache()->forEachTexture(
@@ -146,6 +146,8 @@ bool SdlCanvas::ensureTarget() {
         return false;
     }
     SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    // Copied to the screen pixel for pixel: no filtering to pay for.
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     return false;  // a new picture starts empty: this frame is drawn whole
 }
 

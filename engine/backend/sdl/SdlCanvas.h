@@ -41,6 +41,10 @@ class SdlCanvas : public Canvas {
     // Puts the frame on the renderer's output. False when it draws exactly what the last
     // frame drew: there is nothing new to present.
     bool endFrame();
+    // After a frame is on screen (retained canvases): uploads the images a screen loaded
+    // ahead whose pixels are decoded, so the frame that first shows them need not, and
+    // lets images loaded and not drawn for a while give up their decoded pixels.
+    void settleLoadedImages();
     // The next frame is drawn whole (the window was uncovered, a screenshot wants it).
     void invalidate() { wholeFrameDue_ = true; }
     // The pixels the last endFrame drew again (all of them after invalidate).
@@ -72,7 +76,6 @@ class SdlCanvas : public Canvas {
     void drawTriangles(const DrawCommand& command);
     void clear(const PixelRect& area);
     bool ensureTarget();
-    void settleLoadedImages();
     PixelRect wholeTarget() const;
 
     SDL_Renderer* renderer_;

@@ -140,7 +140,9 @@ TextureUploads::Copy TextureUploads::get(Texture* texture, unsigned long frame, 
 
 void TextureUploads::settle(Texture* texture, bool preloaded, unsigned long frame, float density,
                             unsigned long maxIdleFrames) {
-    if (size_ != Size::Lean || !texture || !texture->holdsPixels()) return;
+    if (size_ != Size::Lean || !texture || !texture->holdsPixels() || !texture->pixelsReady()) {
+        return;
+    }
     const std::uint64_t id = texture->getId();
     auto it = uploads_.lower_bound({id, 0});
     if (it != uploads_.end() && it->first.first == id) return;
