@@ -1,7 +1,9 @@
-// Preloaded into a program under measurement (LD_PRELOAD): wraps SDL_RenderPresent to note
-// the monotonic time of the first frame put on screen and to count the frames, in a small
-// file the benchmark mapped for it (BENCH_PRESENT_FILE). It changes nothing else, so the
-// game and the bare window are measured by the same means, without their cooperation.
+// Preloaded into a program under measurement (LD_PRELOAD): wraps SDL_RenderPresent, and
+// glXCopySubBufferMESA where a program asks SDL for it (a frame shown as its changed
+// rectangle), to note the monotonic time of the first frame put on screen and to count the
+// frames, in a small file the benchmark mapped for it (BENCH_PRESENT_FILE). It changes
+// nothing else, so the game and the bare window are measured by the same means, without
+// their cooperation.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "bench/desktop/PresentProbe.h"
 
@@ -29,11 +32,7 @@ PresentRecord* record() {
     return mapped;
 }
 
-}  // namespace
-
-extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
-    using Present = void (*)(SDL_Renderer*);
-    static const auto real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+void noteFrame() {
     if (PresentRecord* r = record()) {
         if (r->frames == 0) {
             timespec t{};
@@ -42,5 +41,32 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
         }
         __atomic_add_fetch(&r->frames, 1, __ATOMIC_RELAXED);
     }
+}
+
+using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+CopySubBuffer realCopySubBuffer = nullptr;
+
+void copySubBuffer(void* display, unsigned long drawable, int x, int y, int w, int h) {
+    noteFrame();
+    realCopySubBuffer(display, drawable, x, y, w, h);
+}
+
+}  // namespace
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    using Present = void (*)(SDL_Renderer*);
+    static const auto real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    noteFrame();
     if (real) real(renderer);
+}
+
+extern "C" void* SDL_GL_GetProcAddress(const char* name) {
+    using Lookup = void* (*)(const char*);
+    static const auto real = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "SDL_GL_GetProcAddress"));
+    void* found = real ? real(name) : nullptr;
+    if (found && name && !std::strcmp(name, "glXCopySubBufferMESA")) {
+        realCopySubBuffer = reinterpret_cast<CopySubBuffer>(found);
+        return reinterpret_cast<void*>(&copySubBuffer);
+    }
+    return found;
 }

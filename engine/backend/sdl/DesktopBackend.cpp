@@ -207,7 +207,7 @@ void DesktopBackend::draw() {
         window_->saveScreenshot(screenshotFile_);
         screenshotFile_.clear();
     }
-    SDL_RenderPresent(window_->renderer());
+    canvas_->present();
     canvas_->settleLoadedImages();
     ++stats_.framesDrawn;
     if (stats_.firstFrameSeconds < 0) stats_.firstFrameSeconds = secondsSince(createdAt_);

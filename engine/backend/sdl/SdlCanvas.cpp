@@ -63,7 +63,8 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Mode mode)
       partial_(mode == Mode::Retained && clipsExactly(renderer)),
       uploads_(renderer,
                mode == Mode::Retained ? TextureUploads::Size::Lean : TextureUploads::Size::Full),
-      texts_(renderer, fonts_) {}
+      texts_(renderer, fonts_),
+      presenter_(partial_ ? SubBufferPresenter::create(renderer) : nullptr) {}
 
 SdlCanvas::~SdlCanvas() {
     if (picture_) SDL_DestroyTexture(picture_);
@@ -85,7 +86,7 @@ bool SdlCanvas::endFrame() {
     if (mode_ == Mode::Immediate) {
         lastDamage_ = wholeTarget();
     } else {
-        const bool pictureKept = partial_ && ensureTarget();
+        const bool pictureKept = partial_ && (presenter_ ? keepBackBuffer() : ensureTarget());
         const bool whole = wholeFrameDue_ || !sameMapping(viewport_, previousViewport_) ||
                            (partial_ && !pictureKept);
         lastDamage_ = whole ? wholeTarget()
@@ -94,7 +95,7 @@ bool SdlCanvas::endFrame() {
         if (!partial_ && !lastDamage_.empty()) lastDamage_ = wholeTarget();
         drawn = !lastDamage_.empty();
         if (drawn) {
-            const bool onPicture = partial_ && picture_;
+            const bool onPicture = partial_ && picture_ && !presenter_;
             SDL_SetRenderTarget(renderer_, onPicture ? picture_ : nullptr);
             const SDL_Rect clip{lastDamage_.x, lastDamage_.y, lastDamage_.w, lastDamage_.h};
             SDL_RenderSetClipRect(renderer_, &clip);
@@ -126,6 +127,24 @@ void SdlCanvas::settleLoadedImages() {
         [&](Texture* texture, bool preloaded) {
             uploads_.settle(texture, preloaded, frame_, density, kUndrawnPixelFrames);
         });
+}
+
+void SdlCanvas::present() {
+    if (presenter_) {
+        presenter_->present(lastDamage_, viewport_.pixelHeight());
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+// The back buffer holds the last frame unless the drawable changed size.
+bool SdlCanvas::keepBackBuffer() {
+    const int w = viewport_.pixelWidth();
+    const int h = viewport_.pixelHeight();
+    const bool kept = pictureWidth_ == w && pictureHeight_ == h;
+    pictureWidth_ = w;
+    pictureHeight_ = h;
+    return kept;
 }
 
 PixelRect SdlCanvas::wholeTarget() const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include "engine/backend/sdl/DrawList.h"
+
 #include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/SubBufferPresenter.h"
 #include "engine/backend/sdl/TextTextures.h"
 #include "engine/backend/sdl/TextureUploads.h"
 #include "engine/backend/sdl/Viewport.h"
@@ -41,6 +44,9 @@ class SdlCanvas : public Canvas {
     // Puts the frame on the renderer's output. False when it draws exactly what the last
     // frame drew: there is nothing new to present.
     bool endFrame();
+    // Shows the frame: only its changed rectangle where the window allows that
+    // (SubBufferPresenter), else the whole back buffer.
+    void present();
     // After a frame is on screen (retained canvases): uploads the images a screen loaded
     // ahead whose pixels are decoded, so the frame that first shows them need not, and
     // lets images loaded and not drawn for a while give up their decoded pixels.
@@ -76,6 +82,7 @@ class SdlCanvas : public Canvas {
     void drawTriangles(const DrawCommand& command);
     void clear(const PixelRect& area);
     bool ensureTarget();
+    bool keepBackBuffer();
     PixelRect wholeTarget() const;
 
     SDL_Renderer* renderer_;
@@ -94,8 +101,9 @@ class SdlCanvas : public Canvas {
     bool wholeFrameDue_ = true;
     PixelRect lastDamage_;
     SDL_Texture* picture_ = nullptr;  // the retained frame, when redrawing in parts
-    int pictureWidth_ = 0;
+    int pictureWidth_ = 0;            // of the picture, or of the back buffer kept
     int pictureHeight_ = 0;
+    std::unique_ptr<SubBufferPresenter> presenter_;  // null: frames are swapped whole
 };
 
 }  // namespace engine
