@@ -37,12 +37,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(const Options& options) {
 
 bool DesktopBackend::open(const Options& options) {
     createdAt_ = SDL_GetPerformanceCounter();
-#if defined(__GLIBC__)
-    // Decoded images are large and short-lived in a window (their pixels go once the
-    // renderer has them). glibc would raise its mapping threshold after the first freed
-    // one and keep the rest in a heap it never gives back; fixed, each returns at once.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     // A held button must end in the window: leaving it cancels the touch.
@@ -194,6 +189,16 @@ void DesktopBackend::tickAndDraw(double dt) {
     draw();
 }
 
+// Decoded images are large and short-lived in a window (their pixels go once the renderer
+// has them); glibc keeps what they freed in its heaps unless asked to give it back.
+void DesktopBackend::giveBackFreedImages() {
+    constexpr std::size_t kWorthIt = 1 << 20;
+    if (canvas_->takeLetGo() < kWorthIt) return;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void DesktopBackend::draw() {
     if (window_->isMinimized()) return;
     if (!screenshotFile_.empty()) canvas_->invalidate();  // every pixel in the back buffer
@@ -201,6 +206,7 @@ void DesktopBackend::draw() {
     Director::getInstance()->draw(*canvas_);
     if (!canvas_->endFrame()) {  // the same picture as on screen: nothing to present
         canvas_->settleLoadedImages();
+        giveBackFreedImages();
         return;
     }
     if (!screenshotFile_.empty()) {
@@ -209,6 +215,7 @@ void DesktopBackend::draw() {
     }
     canvas_->present();
     canvas_->settleLoadedImages();
+    giveBackFreedImages();
     ++stats_.framesDrawn;
     if (stats_.firstFrameSeconds < 0) stats_.firstFrameSeconds = secondsSince(createdAt_);
     if (frameHook_) frameHook_(stats_.framesDrawn);

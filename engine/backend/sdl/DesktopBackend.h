@@ -81,6 +81,7 @@ class DesktopBackend {
     bool loopIsPaused() const;
     void tickAndDraw(double dt);
     void draw();
+    void giveBackFreedImages();
     void pace(std::uint64_t frameStart);
     void enterBackground();
     void enterForeground();

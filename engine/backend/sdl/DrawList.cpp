@@ -42,19 +42,39 @@ PixelRect DrawList::bounds(const DrawCommand& c, int width, int height) {
     return {left, top, right - left, bottom - top};
 }
 
+// The commands both frames draw in the same order are paired off, and the damage is where
+// the others draw, in either frame: every pixel outside it is painted by the same paired
+// commands in the same order, so it cannot have changed. A command that changed in place
+// pairs with nothing; one added, removed, or moved elsewhere in the order (a card lifted
+// to the top) is skipped over so the rest still pair, as far as kLookAhead commands on.
 PixelRect DrawList::damage(const DrawList& before, const DrawList& after, int width, int height) {
+    constexpr std::size_t kLookAhead = 64;
     const auto& a = before.commands_;
     const auto& b = after.commands_;
     PixelRect changed;
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (a[i].sameAs(b[i])) continue;
-        changed = changed.unite(bounds(a[i], width, height)).unite(bounds(b[i], width, height));
+    auto spoil = [&](const DrawCommand& c) { changed = changed.unite(bounds(c, width, height)); };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].sameAs(b[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        std::size_t skipBefore = 0;  // commands of `before` to pass over
+        std::size_t skipAfter = 0;   // commands of `after` to pass over
+        for (std::size_t k = 1; k <= kLookAhead && !skipBefore && !skipAfter; ++k) {
+            if (i + k < a.size() && a[i + k].sameAs(b[j]))
+                skipBefore = k;
+            else if (j + k < b.size() && a[i].sameAs(b[j + k]))
+                skipAfter = k;
+        }
+        if (!skipBefore && !skipAfter) skipBefore = skipAfter = 1;  // changed in place
+        for (std::size_t k = 0; k < skipBefore; ++k) spoil(a[i++]);
+        for (std::size_t k = 0; k < skipAfter; ++k) spoil(b[j++]);
     }
-    for (std::size_t i = common; i < a.size(); ++i)
-        changed = changed.unite(bounds(a[i], width, height));
-    for (std::size_t i = common; i < b.size(); ++i)
-        changed = changed.unite(bounds(b[i], width, height));
+    for (; i < a.size(); ++i) spoil(a[i]);
+    for (; j < b.size(); ++j) spoil(b[j]);
     return changed;
 }
 

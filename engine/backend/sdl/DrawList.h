@@ -42,8 +42,8 @@ class DrawList {
     const std::vector<DrawCommand>& commands() const { return commands_; }
     bool empty() const { return commands_.empty(); }
 
-    // The pixels of a width x height target that differ between the two lists: empty when
-    // they draw the same.
+    // The pixels of a width x height target that can differ between the two lists: empty
+    // when they draw the same. A command moved in the drawing order costs only its places.
     static PixelRect damage(const DrawList& before, const DrawList& after, int width, int height);
     // Where a command can touch pixels (one more pixel round for filtering), clipped.
     static PixelRect bounds(const DrawCommand& command, int width, int height);

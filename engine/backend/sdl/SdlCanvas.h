@@ -68,6 +68,8 @@ class SdlCanvas : public Canvas {
     const Viewport& viewport() const { return viewport_; }
     const TextTextures& texts() const { return texts_; }
     const TextureUploads& uploads() const { return uploads_; }
+    // Bytes of image memory freed since the last call.
+    std::size_t takeLetGo() { return uploads_.takeLetGo(); }
 
   private:
     struct Corner {

@@ -108,6 +108,17 @@ TextureUploads::~TextureUploads() {
     }
 }
 
+std::size_t TextureUploads::bytesOf(const Texture& texture) {
+    return static_cast<std::size_t>(texture.getPixelsWide()) *
+           static_cast<std::size_t>(texture.getPixelsHigh()) * 4;
+}
+
+std::size_t TextureUploads::takeLetGo() {
+    const std::size_t bytes = letGo_;
+    letGo_ = 0;
+    return bytes;
+}
+
 int TextureUploads::levelFor(float density) {
     constexpr int kSmallest = 8;  // 1/256 of the image: a thumbnail of anything we have
     if (!(density > 0)) return 0;
@@ -152,7 +163,10 @@ void TextureUploads::settle(Texture* texture, bool preloaded, unsigned long fram
         return;
     }
     const unsigned long seen = undrawnSince_.emplace(id, frame).first->second;
-    if (frame - seen > maxIdleFrames && texture->releasePixels()) undrawnSince_.erase(id);
+    if (frame - seen > maxIdleFrames && texture->releasePixels()) {
+        undrawnSince_.erase(id);
+        letGo_ += bytesOf(*texture);
+    }
 }
 
 void TextureUploads::purge(unsigned long frame, unsigned long maxIdleFrames) {
@@ -170,6 +184,7 @@ void TextureUploads::purge(unsigned long frame, unsigned long maxIdleFrames) {
         smallerDrawn = smallerDrawn || drawnNow;
         if (outgrown || frame - it->second.lastFrame > maxIdleFrames) {
             if (it->second.copy.texture) SDL_DestroyTexture(it->second.copy.texture);
+            letGo_ += static_cast<std::size_t>(it->second.width) * it->second.height * 4;
             it = uploads_.erase(it);
         }
     }
@@ -213,7 +228,7 @@ TextureUploads::Upload TextureUploads::upload(Texture* texture, int level) {
     copy.texture = texture2d;
     made.copy = copy;
     // The renderer holds the picture now; a lean copy needs no second one in memory.
-    if (size_ == Size::Lean) texture->releasePixels();
+    if (size_ == Size::Lean && texture->releasePixels()) letGo_ += bytesOf(*texture);
     return made;
 }
 

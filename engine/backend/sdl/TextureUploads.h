@@ -49,6 +49,8 @@ class TextureUploads {
     std::size_t size() const { return uploads_.size(); }
     // Bytes of all copies held, at four per pixel.
     std::size_t bytes() const;
+    // Bytes of decoded pixels and copies freed since the last call.
+    std::size_t takeLetGo();
     // The level (0 = full size, 1 = halved, ...) a lean copy takes for this density.
     static int levelFor(float density);
 
@@ -62,10 +64,12 @@ class TextureUploads {
     using Key = std::pair<std::uint64_t, int>;  // texture id, level
     Upload upload(Texture* texture, int level);
     int levelOf(float density) const;
+    static std::size_t bytesOf(const Texture& texture);
 
     SDL_Renderer* renderer_;
     Size size_;
     std::map<Key, Upload> uploads_;
+    std::size_t letGo_ = 0;
     std::map<std::uint64_t, unsigned long> undrawnSince_;  // decoded, no copy: first frame seen
 };
 
