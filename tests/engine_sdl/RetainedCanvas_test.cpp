@@ -130,14 +130,14 @@ TEST_F(RetainedCanvasTest, UnderXAPartlyRedrawnFrameEqualsAWholeRedraw) {
 
     Table table;
     ASSERT_TRUE(frame(canvas, v));
-    SDL_RenderPresent(window->renderer());
+    canvas.present();
     table.change();
     ASSERT_TRUE(frame(canvas, v));
     const PixelRect damage = canvas.lastDamage();
     EXPECT_FALSE(isWhole(damage, v));
     EXPECT_LT(damage.w * damage.h, v.pixelWidth() * v.pixelHeight() / 2);
     auto partly = readBack();
-    SDL_RenderPresent(window->renderer());
+    canvas.present();
     canvas.invalidate();
     ASSERT_TRUE(frame(canvas, v));
     auto whole = readBack();
