@@ -173,6 +173,13 @@ bool SdlCanvas::ensureTarget() {
 void SdlCanvas::clear(const PixelRect& area) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
+    // A whole clear needs no shader (a software OpenGL compiles one on first use, which
+    // would hold back the first frame).
+    const PixelRect whole = wholeTarget();
+    if (area.x == 0 && area.y == 0 && area.w == whole.w && area.h == whole.h) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
     const SDL_Rect r{area.x, area.y, area.w, area.h};
     SDL_RenderFillRect(renderer_, &r);
 }
