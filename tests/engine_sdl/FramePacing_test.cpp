@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Core.h"
@@ -89,4 +90,27 @@ TEST_F(FramePacingTest, WhatWaitsOffStageDoesNotKeepTheLoopAwake) {
     EXPECT_EQ(wait(), 0);
     director->tick(0.6f);
     EXPECT_TRUE(std::isinf(wait()));
+}
+
+TEST_F(FramePacingTest, APerFrameTimerThatSaysWhenItNextChangesLetsTheLoopSleepTillThen) {
+    float seen = 0;
+    int calls = 0;
+    double next = 0.25;
+    node->schedule(
+        [&](float dt) {
+            seen += dt;
+            ++calls;
+        },
+        "clock", [&] { return next; });
+    EXPECT_NEAR(wait(), 0.25, 1e-9);
+    // Still called every frame, with the frame's time.
+    director->tick(0.1f);
+    director->tick(0.7f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_NEAR(seen, 0.8f, 1e-6f);
+    next = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isinf(wait()));
+    // A plain per-frame timer beside it still wants every frame.
+    node->schedule([](float) {}, "plain");
+    EXPECT_EQ(wait(), 0);
 }

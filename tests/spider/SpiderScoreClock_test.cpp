@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/backend/sdl/FramePacing.h"
 #include "engine/core/TextureCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "screens/EndGameLayerOnline.h"
@@ -137,4 +142,25 @@ TEST(SpiderMatch, ProgressCountsTheCardsInRunPilesOnlyInAMatch) {
             EXPECT_EQ(t.label("Text_Progress", me), before);
         }
     }
+}
+
+// The clock is a per-frame callback, yet a window at rest may sleep until its next whole
+// second (and while a dialog holds the game, until something else happens).
+TEST(SpiderClock, AtRestTheLoopMaySleepUntilTheNextSecond) {
+    SpiderTable t;
+    t.deal();
+    engine::Director* director = engine::Director::getInstance();
+    while (director->getActionManager()->hasRunningActions()) t.run.frames(1);
+    t.run.frames(6);
+    const double wait = engine::FramePacing::idleWait(*director);
+    const float time = t.screen->getTimePlay();
+    EXPECT_NEAR(wait, std::floor(time) + 1.0 - time, 1e-4);
+    EXPECT_GT(wait, 0);
+    const std::string before = t.label("Text_Time");
+    director->tick(static_cast<float>(wait) - 0.01f);
+    EXPECT_EQ(t.label("Text_Time"), before) << "nothing changes before the second";
+    director->tick(0.02f);
+    EXPECT_NE(t.label("Text_Time"), before);
+    t.press("Button_Menu");
+    EXPECT_TRUE(std::isinf(engine::FramePacing::idleWait(*director)));
 }

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/DesktopBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -49,7 +50,8 @@ bool DesktopBackend::open(const Options& options) {
     if (!window_) return false;
     canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
     // Screens are built while their art decodes on other threads; a frame that draws an
-    // image waits for it.
+    // image waits for it. The decoders are set up here, once, before any thread needs them.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     Director::getInstance()->getTextureCache()->setDecodeInBackground(true);
     if (!SdlTextMeasure::install()) logWarning("text", "DejaVu Sans not found: no text drawn");
     if (options.audio) installAudio();
