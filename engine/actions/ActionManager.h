@@ -39,6 +39,14 @@ class ActionManager {
 
     void update(float dt);
 
+    // Brings every action of the target that ends by itself to its end at once, as one
+    // frame as long as the action would: the same final state, every callback run once and
+    // in order. Endless actions keep running. Actions that the finished ones start are
+    // finished too; returns how many were finished.
+    std::size_t finishActionsOfTarget(Node* target);
+    // The same for one action; false when it is endless, done or not running.
+    bool finishAction(Action* action);
+
   private:
     struct Element {
         RefPtr<Node> target;
