@@ -7,6 +7,7 @@
 
 #include "cards/GameRandom.h"
 #include "cards/TrumpHint.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -331,10 +332,11 @@ void SolitaireKlondikeScene::startGame() {
     model = table;
     playEffect(kDealSound);
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
-             showMatchPanels();
-             playEffect(kTurnSound);
-         })}));
+                  {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
+                       showMatchPanels();
+                       playEffect(kTurnSound);
+                   })}))
+        ->setTag(kDealWaitTag);
     dealColumns();
     for (int i = 0; i < 4; ++i) {
         BlankCard* marker = model->getDropBlank(i);
@@ -459,6 +461,7 @@ Trump* SolitaireKlondikeScene::pickCard(Vec2 p) const {
 
 bool SolitaireKlondikeScene::claimTouch(engine::Touch* touch, bool& pick) {
     if (touchId != -1) return false;
+    beginInput();
     touchId = touch->getId();
     touchActive = false;
     pick = !isCardMove();
@@ -748,6 +751,28 @@ bool SolitaireKlondikeScene::isCardMove() {
     return model && anyCardMoving(model->getAllCards());
 }
 
+void SolitaireKlondikeScene::beginInput() {
+    finishCardMoves();
+}
+
+void SolitaireKlondikeScene::finishCardMoves() {
+    engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+    if (engine::Action* wait = getActionByTag(kDealWaitTag)) actions->finishAction(wait);
+    // A landing may start other moves (a card turned up, a run taken off): rounds until
+    // nothing moves. The win's celebration is left to play; it is no move of the player's.
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds && !won; ++round) {
+        bool finished = false;
+        RefVector<Node> children = getChildren();
+        for (Node* child : children) {
+            auto* card = dynamic_cast<Trump*>(child);
+            if (!card || won) continue;
+            finished = actions->finishActionsOfTarget(card, 1) > 0 || finished;
+        }
+        if (!finished) return;
+    }
+}
+
 bool SolitaireKlondikeScene::anyCardMoving(const RefVector<Trump>& cards) {
     for (Trump* card : cards) {
         if (card->getNumberOfRunningActions() > 0) return true;
@@ -951,7 +976,9 @@ int SolitaireKlondikeScene::getScoreType() const {
 
 void SolitaireKlondikeScene::hint(engine::Ref* /*sender*/) {
     // A press while a finger holds cards would select candidates under the finger's feet.
-    if (isCardMove() || isDragging() || !model) return;
+    if (isDragging() || !model) return;
+    beginInput();
+    if (isCardMove()) return;
     showNextHint([this] { searchHints(); }, model->getCloseStockCards());
 }
 
@@ -1050,7 +1077,9 @@ void SolitaireKlondikeScene::hintColumns(const RefVector<Trump>& group) {
 }
 
 void SolitaireKlondikeScene::undoCards(engine::Ref* /*sender*/) {
-    if (isCardMove() || isDragging() || !model) return;
+    if (isDragging() || !model) return;
+    beginInput();
+    if (isCardMove()) return;
     const RefVector<Trump>& cards = model->getAllCards();
     // Every card records every move, so the first card's history stands for all of them.
     if (cards.empty() || cards.front()->getStates().empty()) return;

@@ -197,6 +197,12 @@ class SolitaireKlondikeScene : public engine::Layer {
     // moves about to start counted afresh.
     bool canPlayRelease(const std::function<void()>& settle);
     static bool anyCardMoving(const engine::RefVector<Trump>& cards);
+    // Every input of the table comes here first: cards still moving (and the deal) end their
+    // moves at once, in the state waiting would have left, so that the input is never lost.
+    void beginInput();
+    void finishCardMoves();
+    // The deal's own wait for the turn sound; an input finishes it with the deal.
+    static constexpr int kDealWaitTag = 0xdea1;
     static void sortByPlace(engine::RefVector<Trump>& row);
 
     int touchId = -1;

@@ -199,11 +199,12 @@ void SolitaireSpiderScene::startGame() {
     }
     playEffect(kDealSound);
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
-             showMatchPanels();
-             if (isOnline()) setProgressMe(0);
-             playEffect(kTurnSound);
-         })}));
+                  {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
+                       showMatchPanels();
+                       if (isOnline()) setProgressMe(0);
+                       playEffect(kTurnSound);
+                   })}))
+        ->setTag(kDealWaitTag);
     dealTableau();
     layOutStock();
     listenForTouches();
@@ -560,7 +561,9 @@ void SolitaireSpiderScene::updateScore() {
 
 void SolitaireSpiderScene::hint(engine::Ref* /*sender*/) {
     // A press while a finger holds cards would select candidates under the finger's feet.
-    if (!spiderModel || isCardMove() || isDragging()) return;
+    if (!spiderModel || isDragging()) return;
+    beginInput();
+    if (isCardMove()) return;
     showNextHint([this] { searchSpiderHints(); }, spiderModel->getCloseStockCards());
 }
 
@@ -601,7 +604,9 @@ void SolitaireSpiderScene::addHint(const RefVector<Trump>& group, Trump* target,
 }
 
 void SolitaireSpiderScene::undoCards(engine::Ref* /*sender*/) {
-    if (!spiderModel || isCardMove() || isDragging()) return;
+    if (!spiderModel || isDragging()) return;
+    beginInput();
+    if (isCardMove()) return;
     const RefVector<Trump>& cards = spiderModel->getAllCards();
     // Every card records every move; one without a snapshot means nothing to take back.
     for (Trump* card : cards) {

@@ -141,11 +141,11 @@ bool ActionManager::finishAction(Action* action) {
     return true;
 }
 
-std::size_t ActionManager::finishActionsOfTarget(Node* target) {
-    // A callback that restarts an action of its own node for ever must not hang the caller.
-    constexpr int kRounds = 64;
+std::size_t ActionManager::finishActionsOfTarget(Node* target, int rounds) {
+    // Bounded: a callback that restarts an action of its own node for ever must not hang
+    // the caller.
     std::size_t finished = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         Element* element = find(target);
         if (!element) break;
         std::vector<RefPtr<Action>> actions = element->actions;

@@ -208,19 +208,38 @@ TEST(SpiderTapRefused, ACardCoveredByAnotherSuitDoesNothing) {
     EXPECT_EQ(t.screen->getMoves(), 0);
 }
 
-TEST(SpiderTapRefused, NothingIsPickedUpWhileCardsMoveButTheBarStillToggles) {
+// A tap while cards move lands them first and is then played on the table they leave.
+TEST(SpiderInputWhileMoving, ATapDuringAMoveIsPlayedOnceTheMoveHasLanded) {
     SpiderTable t;
     t.deal();
-    t.arrange(quietTableWith({{0, "Kc 8s"}, {1, "Kd 8d"}, {5, "9h"}}));
+    t.arrange(quietTableWith({{0, "Kc 8s"}, {1, "Kd 8d"}, {5, "9h"}, {6, "9c"}}));
     t.tap(t.card("8s"));
     ASSERT_TRUE(t.screen->isCardMove());
-    t.tap(t.card("8d"));  // the nine would take it too, but a card is moving: refused
+    t.tap(t.card("8d"));  // the nine of hearts is taken once the eight of spades lands
     t.tapAt({480, 400});
     t.settle();
     EXPECT_EQ(t.pile(5), "9h 8s");
-    EXPECT_EQ(t.pile(1), "Kd 8d");
-    EXPECT_EQ(t.screen->getMoves(), 1);
+    EXPECT_EQ(t.pile(6), "9c 8d");
+    EXPECT_EQ(t.screen->getMoves(), 2);
     EXPECT_FALSE(t.screen->isBarShown());
+}
+
+// A finished run takes a second to leave; a tap meanwhile is not lost.
+TEST(SpiderInputWhileMoving, ATapRightAfterARunIsFinishedIsPlayed) {
+    SpiderTable t;
+    t.deal();
+    t.arrange(
+        quietTableWith({{0, spider_test::run('s', 13, 2)}, {1, "Kd As"}, {2, "Kh 5h"}, {3, "6c"}}));
+    t.tap(t.card("As"));
+    t.run.frames(25);  // the ace has landed; the run is on its way
+    ASSERT_TRUE(t.screen->isCardMove());
+    ASSERT_EQ(t.model()->getFieldRow(spider_test::kFirstRunPile).size(), 13u);
+    t.tap(t.card("5h"));
+    EXPECT_EQ(t.pile(3), "6c 5h");
+    t.settle();
+    EXPECT_EQ(t.pile(0), "");
+    EXPECT_EQ(t.screen->getMoves(), 2);
+    EXPECT_EQ(t.card("Ks")->getPosition(), t.screen->tablePosition(spider_test::kFirstRunPile, 12));
 }
 
 TEST(SpiderTapRefused, ASecondFingerIsIgnoredAndACancelledTouchEndsItsTracking) {
