@@ -385,6 +385,64 @@ void SolitaireSpiderScene::moveGroupOnto(const RefVector<Trump>& group, int colu
 }
 
 // ---------------------------------------------------------------------------------------------
+// Keyboard play: the ten columns, then the stock (the packet dealt next)
+
+std::vector<int> SolitaireSpiderScene::focusOrder() const {
+    std::vector<int> order;
+    for (int column = 0; column < Model::kColumnCount; ++column) order.push_back(column);
+    order.push_back(Model::kFirstStock);
+    return order;
+}
+
+bool SolitaireSpiderScene::isTopRowPile(int pile) const {
+    return !isColumn(pile);
+}
+
+int SolitaireSpiderScene::stockPile() const {
+    return Model::kFirstStock;
+}
+
+const RefVector<Trump>* SolitaireSpiderScene::pileCards(int pile) const {
+    if (!spiderModel) return nullptr;
+    if (pile == Model::kFirstStock) return &spiderModel->getCloseStockCards();
+    return &spiderModel->getFieldRow(pile);
+}
+
+Vec2 SolitaireSpiderScene::restPlace(int pile, int place) const {
+    if (pile == Model::kFirstStock && spiderModel) {
+        const RefVector<Trump>& packet = spiderModel->getCloseStockCards();
+        if (!packet.empty()) return tablePosition(pileOf(packet.back()), place);
+    }
+    return tablePosition(pile, place);
+}
+
+RefVector<Trump> SolitaireSpiderScene::focusGroup(Trump* card) {
+    if (card->getData()->isReverse() || !isColumn(pileOf(card))) return {};
+    RefPtr<Trump> wasSelected = selectedCard;
+    const bool wasActive = touchActive;
+    selectedCard = card;
+    touchActive = true;
+    RefVector<Trump> group = getDraggingGroup();
+    selectedCard = wasSelected;
+    touchActive = wasActive;
+    return group;
+}
+
+bool SolitaireSpiderScene::dropOnPile(const RefVector<Trump>& group, int pile) {
+    if (!isColumn(pile) || group.empty()) return false;
+    Trump* top = spiderModel->getFieldRowBack(pile);
+    if (top && !Model::isSpiderSequence(top, group.front())) return false;
+    moveGroupOnto(group, pile);
+    return true;
+}
+
+void SolitaireSpiderScene::tapStock() {
+    if (!spiderModel || spiderModel->getCloseStockCards().empty()) return;
+    cardsInMotion.clear();
+    onSingleTapClosedStockCard();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Moves
 
 bool SolitaireSpiderScene::isCardMove() {
@@ -614,6 +672,15 @@ void SolitaireSpiderScene::undoCards(engine::Ref* /*sender*/) {
     }
     takeBackMove(cards,
                  [this](int pile) -> RefVector<Trump>& { return spiderModel->getFieldRow(pile); });
+}
+
+void SolitaireSpiderScene::redoCards(engine::Ref* /*sender*/) {
+    if (!spiderModel || isDragging()) return;
+    beginInput();
+    if (isCardMove() || won || redoSteps.empty()) return;
+    std::vector<RedoCard> step = std::move(redoSteps.back());
+    redoSteps.pop_back();
+    putBack(step, [this](int pile) -> RefVector<Trump>& { return spiderModel->getFieldRow(pile); });
 }
 
 void SolitaireSpiderScene::sortCards() {
