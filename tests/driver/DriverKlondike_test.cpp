@@ -77,4 +77,26 @@ TEST(DriverKlondike, TappingTheStockDrawsOneCard) {
     EXPECT_EQ(d.doc["moves"].GetInt(), 1);
 }
 
+// The keys, the right button and the wheel reach the game through the driver, and the
+// dump tells where the keyboard's ring is.
+TEST(DriverKlondike, KeysRightClicksAndTheWheelArePlayed) {
+    testing_support::TempDir store;
+    Dealt before = deal(store.path(), "7");
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_TRUE(before.doc["focus"].IsNull());
+
+    Dealt d = deal(store.path(), "7",
+                   "key tab\nkey enter\nwait 0.5\nkey ctrl+z\nwait 0.5\n"
+                   "key ctrl+shift+z\nwait 0.5\nrclick 900 200\n"
+                   "wheel 480 640 -1\nkey tab\n");
+    ASSERT_EQ(d.status, 0) << d.err;
+    const auto& piles = d.doc["piles"];
+    EXPECT_EQ(piles[12].Size(), 23u) << "dealt, undone, redone";
+    EXPECT_EQ(piles[11].Size(), 1u);
+    EXPECT_EQ(d.doc["moves"].GetInt(), 3);
+    // The right click on the felt put the ring away; Tab brought it back, on the stock.
+    ASSERT_TRUE(d.doc["focus"].IsInt());
+    EXPECT_EQ(d.doc["focus"].GetInt(), 12);
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/core/KeyCode.h"
 #include "spider/SpiderTable.h"
 
 using engine::Vec2;
@@ -394,4 +397,45 @@ TEST(SpiderRuns, TwoRunsFinishedByOneRowBothLeave) {
     EXPECT_EQ(t.model()->getFieldRow(11).size(), 13u);
     EXPECT_TRUE(t.model()->getFieldRow(0).empty());
     EXPECT_TRUE(t.model()->getFieldRow(1).empty());
+}
+
+// Keyboard play on the Spider table: the same group, rules and moves as a drag; the stock
+// last in the Tab order; redo after undo puts the move back.
+TEST(SpiderKeys, EnterPicksUpARunAndDropsItAsTheDragDoesAndRedoPutsItBack) {
+    auto play = [](bool byKeys) {
+        SpiderTable t;
+        t.deal();
+        t.arrange(quietTableWith({{0, "#Kc 8s 7s 6s"}, {1, "9d"}}));
+        if (byKeys) {
+            t.run.key(engine::kKeyTab);  // column 0
+            for (int i = 0; i < 2; ++i) t.run.key(engine::kKeyUp);
+            t.run.key(engine::kKeyEnter);
+            EXPECT_EQ(t.screen->getKeyHeld().size(), 3u);
+            t.run.key(engine::kKeyRight);
+            t.run.key(engine::kKeyEnter);
+        } else {
+            t.drag(SpiderTable::grip(t.card("8s")), t.at(t.card("9d")) + Vec2(0, 35));
+        }
+        t.settle();
+        EXPECT_EQ(t.pile(1), "9d 8s 7s 6s");
+        return std::make_pair(t.snapshot(), t.screen->getMoves());
+    };
+    const auto dragged = play(false);
+    EXPECT_EQ(play(true), dragged);
+
+    SpiderTable t;
+    t.deal();
+    for (int i = 0; i < 11; ++i) t.run.key(engine::kKeyTab);
+    EXPECT_EQ(t.screen->getFocusPile(), spider_test::kFirstStock);
+    t.run.key(engine::kKeyEnter);
+    t.settle();
+    const auto dealt = t.snapshot();
+    EXPECT_EQ(t.screen->getMoves(), 1);
+    t.run.key(engine::letterKey('z'), engine::kModCtrl);
+    t.settle();
+    EXPECT_NE(t.snapshot(), dealt);
+    t.run.key(engine::letterKey('y'), engine::kModCtrl);
+    t.settle();
+    EXPECT_EQ(t.snapshot(), dealt);
+    EXPECT_EQ(t.screen->getMoves(), 3);
 }
