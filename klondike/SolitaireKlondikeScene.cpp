@@ -1669,8 +1669,9 @@ void SolitaireKlondikeScene::checkAutoComplete() {
 }
 
 void SolitaireKlondikeScene::autoCom(float /*dt*/) {
-    // The finish waits while the player holds cards, so it never steals the selection.
-    if (!model || model->getFieldCards().empty() || isDragging()) return;
+    // The finish waits while the player holds cards (by finger or by key), so it never
+    // steals them.
+    if (!model || model->getFieldCards().empty() || isDragging() || !keyHeld.empty()) return;
     for (int column = 0; column < kColumns; ++column) {
         const RefVector<Trump>& row = model->getFieldRow(column);
         for (std::size_t i = 0; i < row.size(); ++i) {
