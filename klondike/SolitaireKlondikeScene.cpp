@@ -878,20 +878,20 @@ void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
 
 void SolitaireKlondikeScene::updateTime(float dt) {
     if (gamePaused() || won) return;
-    timePlay += dt;
+    timePlay.advance(dt);
     int minutes = 0;
     int seconds = 0;
     if (isOnline()) {
-        int left = std::max(0, static_cast<int>(kMatchSeconds - timePlay));
+        int left = std::max(0, static_cast<int>(kMatchSeconds - timePlay.seconds()));
         minutes = left / 60;
         seconds = left % 60;
     } else {
-        int whole = static_cast<int>(timePlay);
+        int whole = timePlay.wholeSeconds();
         minutes = whole / 60;
         seconds = whole % 60;
     }
     setLabel("Text_Time", formatClock(minutes, seconds));
-    if (isOnline() && timePlay >= kMatchSeconds) {
+    if (isOnline() && timePlay.seconds() >= kMatchSeconds) {
         youDraw();
         return;
     }
@@ -933,8 +933,8 @@ void SolitaireKlondikeScene::updateMoves(int n) {
 int SolitaireKlondikeScene::getScore() const {
     return score;
 }
-float SolitaireKlondikeScene::getTimePlay() const {
-    return timePlay;
+double SolitaireKlondikeScene::getTimePlay() const {
+    return timePlay.seconds();
 }
 int SolitaireKlondikeScene::getMoves() const {
     return moves;
@@ -1145,7 +1145,9 @@ void SolitaireKlondikeScene::takeWin() {
     won = true;
     if (touchListener) touchListener->setEnabled(false);
     data()->setGamePause(true);
-    float bonus = 60000.0f - 60000.0f * (timePlay / 600.0f);
+    // In single precision, as the bonus has always been reckoned.
+    const float played = static_cast<float>(timePlay.seconds());
+    float bonus = 60000.0f - 60000.0f * (played / 600.0f);
     if (bonus < 0) bonus = 0;
     score += static_cast<int>(bonus);
 }

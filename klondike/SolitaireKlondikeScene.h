@@ -12,6 +12,7 @@
 #include "engine/core/RefVector.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "klondike/PlayClock.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/EndGameLayerOnline.h"
 #include "sprites/Trump.h"
@@ -85,7 +86,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual void flipFieldCard();
     virtual void endTween();
     virtual int getScore() const;
-    virtual float getTimePlay() const;
+    virtual double getTimePlay() const;
     virtual int getMoves() const;
     virtual int getDropCount() const;
     virtual int getScoreType() const;
@@ -204,7 +205,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::RefVector<TrumpHint> hints;
     int penalty = 0;
     int score = 0;
-    float timePlay = 0;
+    PlayClock timePlay;
     int moves = 0;
     int dropCount = 0;
     int scoreType = 0;

@@ -79,7 +79,7 @@ TEST(KlondikeWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     waitUntilPlayed(t, 125);
     win(t);
     EXPECT_EQ(t.takeSounds(), (std::vector<std::string>{"Sounds/true.mp3", "Sounds/win.mp3"}));
-    float played = t.screen->getTimePlay();
+    double played = t.screen->getTimePlay();
     t.tapAt({480, 500});
     EXPECT_TRUE(t.screen->isBarShown()) << "touches are off after the win";
 
@@ -168,7 +168,7 @@ TEST(KlondikeWin, AWonGameStaysWonWhenADialogsBackKeyClearsThePause) {
     waitUntilPlayed(t, 30);
     win(t);
     int score = t.screen->getScore();
-    float clock = t.screen->getTimePlay();
+    double clock = t.screen->getTimePlay();
     t.run.keyBack();  // the hidden menu hears it and clears the pause flag
     EXPECT_FALSE(t.data()->isGamePause());
     t.run.advance(5);
