@@ -428,7 +428,7 @@ Vec2 SolitaireKlondikeScene::cardPosition(int pile, int place) const {
     }
     if (isFoundation(pile)) return {kColumnX + kColumnStepX * (pile - kFirstFoundation), kTopRowY};
     if (pile == kWaste) {
-        if (data()->getDropCount() == 1) return {kWasteX, kTopRowY};
+        if (getTableDropCount() == 1) return {kWasteX, kTopRowY};
         return {kFannedWasteX + kFanStepX * place, kTopRowY};
     }
     if (pile == kStock) return kStockPlace;
@@ -939,6 +939,10 @@ double SolitaireKlondikeScene::getTimePlay() const {
 int SolitaireKlondikeScene::getMoves() const {
     return moves;
 }
+int SolitaireKlondikeScene::getTableDropCount() const {
+    return model ? model->getDropCount() : data()->getDropCount();
+}
+
 int SolitaireKlondikeScene::getDropCount() const {
     return dropCount;
 }

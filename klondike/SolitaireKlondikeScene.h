@@ -108,6 +108,10 @@ class SolitaireKlondikeScene : public engine::Layer {
     // column as they lie now. Deal, moves and undo all use these places.
     engine::Vec2 cardPosition(int pile, int place) const;
 
+    // The draw count the running table deals with: the one it was dealt with, or before the
+    // deal the one it will be dealt with. The settings' choice waits for the next deal.
+    int getTableDropCount() const;
+
     // Read access (driver dump, tests).
     SolitaireKlondikeViewModel* getModel() const { return model.get(); }
     engine::Node* getLayoutRoot() const { return layoutRoot; }
