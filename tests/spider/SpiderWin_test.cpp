@@ -161,6 +161,14 @@ TEST(SpiderWin, TheDialogsReplayDealsTheSameCardsAndNewGameAsksForTheSuits) {
     t.press("Button_Cancel", suits);
     EXPECT_FALSE(suits->isVisible());
     EXPECT_TRUE(dialog->isVisible()) << "the win dialog stays under the suit dialog";
+    // The back key closes the suit dialog above the result, not the result too.
+    t.press("Button_NewGame", dialog);
+    EXPECT_TRUE(suits->isVisible());
+    t.run.keyBack();
+    t.run.advance(1.6);
+    EXPECT_FALSE(suits->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), t.sceneRoot.get());
 
     t.press("Button_Replay", dialog);
     EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Replay);
