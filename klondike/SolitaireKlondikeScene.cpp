@@ -7,6 +7,7 @@
 
 #include "cards/GameRandom.h"
 #include "cards/TrumpHint.h"
+#include "daily/Calendar.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -254,6 +255,16 @@ void SolitaireKlondikeScene::initUI() {
         playEffect(kClick);
         showDialog("helplayer", [] { return RefPtr<Node>(HelpLayer::create()); });
     });
+    showDailyDate();
+}
+
+void SolitaireKlondikeScene::showDailyDate() {
+    if (data()->getGameType() != GameData::GameType::Daily) return;
+    auto* label = dynamic_cast<engine::ui::Text*>(findInLayout("Text_Daily"));
+    if (!label) return;
+    label->setString("Daily challenge, " + std::to_string(data()->getDaySelect()) + " " +
+                     Calendar::getStringMonth(data()->getMonthSelect()));
+    label->setVisible(true);
 }
 
 void SolitaireKlondikeScene::openSettings(const std::function<RefPtr<Node>()>& make) {

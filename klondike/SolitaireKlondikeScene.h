@@ -131,6 +131,8 @@ class SolitaireKlondikeScene : public engine::Layer {
     void playEffect(const std::string& file) const;
     bool isOnline() const;
     void toggleBar();
+    // A daily game names its date above the table.
+    void showDailyDate();
     // Shows the named dialog if the screen has it, else makes one with `make` (which may
     // give none while that dialog is not built yet) and adds it at the dialogs' z-order.
     void showDialog(const std::string& name,
