@@ -20,6 +20,11 @@ bool isSet(const char* name) {
     return value && *value;
 }
 
+const char* valueOf(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 // Drivers that draw where nobody sees it. SDL falls back to "offscreen" when no display
 // answers, and the game would run on in a window that is not there.
 bool drawsNowhere(const char* driver) {
@@ -66,10 +71,13 @@ bool Window::open(const Options& options) {
     design_ = options.design;
     offerVisibleDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (!isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        if (isSet("SDL_VIDEODRIVER")) {
+            logError("window", "no video: %s", SDL_GetError());
+        } else if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
             logError("window", "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         } else {
-            logError("window", "no video: %s", SDL_GetError());
+            logError("window", "cannot reach the display (DISPLAY=%s, WAYLAND_DISPLAY=%s)",
+                     valueOf("DISPLAY"), valueOf("WAYLAND_DISPLAY"));
         }
         return false;
     }
