@@ -301,12 +301,18 @@ void Calendar::showSelection() {
                              getStringMonth(game->getMonthSelect()) +
                              formatted("  %d", game->getYearSelect()));
     std::string status = game->getStatusDaySelect() ? "Solved" : "Unsolved";
+    bool playable = true;
     if (isBeforeFirstGame()) {
         status = "Before your first game";
+        playable = false;
     } else if (!isDealPlayable()) {
         status = "Unavailable";
+        playable = false;
     }
     setText("Text_Status", status);
+    // Dimmed while the date cannot be played; the status says why.
+    if (auto* play = engine::ui::seekWidget<engine::ui::Button>(root, "Button_Play"))
+        play->setEnabled(playable);
 }
 
 bool Calendar::isBeforeFirstGame() {

@@ -25,6 +25,9 @@ class CalendarTest : public dailytest::DailyTest {
         }
         return days;
     }
+    static engine::ui::Widget* playButton(Calendar* view) {
+        return engine::ui::seekWidget<engine::ui::Widget>(view->getLayoutRoot(), "Button_Play");
+    }
     // Picks a day before the first game: the status says why Play starts nothing.
     void expectBeforeTheFirstGame(Calendar* view, int day, const std::string& date) {
         CheckBox* cell = cellOfDay(view, day);
@@ -33,6 +36,7 @@ class CalendarTest : public dailytest::DailyTest {
         tap(cell);
         EXPECT_EQ(text(view, "Text_Date"), date);
         EXPECT_EQ(text(view, "Text_Status"), "Before your first game");
+        EXPECT_FALSE(playButton(view)->isEnabled()) << "Play is dimmed";
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         click(view, "Button_Play");
         runner.advance(2);
@@ -167,7 +171,11 @@ TEST_F(CalendarTest, MonthsOutsideTheRangeShowTheirDaysAndNoneCanBePlayed) {
     EXPECT_EQ(view->getDayCells().size(), 31u);
     for (CheckBox* cell : view->getDayCells()) EXPECT_TRUE(dayLabel(cell)->isVisible());
     expectBeforeTheFirstGame(view, 10, "10  January  2026");
-    for (int i = 0; i < 3; ++i) click(view, "Button_Next");
+    click(view, "Button_Next");
+    tap(cellOfDay(view, 3));
+    EXPECT_EQ(text(view, "Text_Status"), "Unsolved");
+    EXPECT_TRUE(playButton(view)->isEnabled()) << "a day in the range can be played again";
+    for (int i = 0; i < 2; ++i) click(view, "Button_Next");
     EXPECT_EQ(text(view, "Text_MonthYear"), "April  2026");
     EXPECT_TRUE(pickableDays(view).empty());
     EXPECT_EQ(view->getDayCells().size(), 30u);
