@@ -1,6 +1,5 @@
 # The JDK that the JNI host compiles against and that its test runs on: $JAVA_HOME, else
 # the default JDK of Debian's default-jdk-headless. Sets SOLITAIRE_JDK_FOUND.
-include_guard(GLOBAL)
 if(NOT "$ENV{JAVA_HOME}" STREQUAL "")
   set(jdk_default "$ENV{JAVA_HOME}")
 else()
