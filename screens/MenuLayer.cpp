@@ -145,6 +145,19 @@ void MenuLayer::redo(const Node* menu, const std::function<void()>& close) {
     if (SolitaireKlondikeScene* screen = playScreenOf(menu)) screen->redoCards(nullptr);
 }
 
+bool MenuLayer::isTopDialog(const Node* dialog) {
+    if (!dialog->isVisible()) return false;
+    const Node* parent = dialog->getParent();
+    if (!parent) return true;
+    bool above = false;
+    for (const Node* sibling : parent->getChildren()) {
+        if (above && sibling->isVisible() && dynamic_cast<const engine::Layer*>(sibling))
+            return false;
+        if (sibling == dialog) above = true;
+    }
+    return true;
+}
+
 SolitaireKlondikeScene* MenuLayer::playScreenOf(const Node* dialog) {
     return dynamic_cast<SolitaireKlondikeScene*>(dialog->getParent());
 }
