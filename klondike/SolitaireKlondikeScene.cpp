@@ -873,6 +873,7 @@ void SolitaireKlondikeScene::endTween() {
     updateScore();
     touchActive = false;
     if (sendingUp && !won && !isCardMove()) sendUpSafeCards();
+    placeFocusRing();
 }
 
 bool SolitaireKlondikeScene::onSingleTapOpenCard(bool move) {
@@ -1151,6 +1152,7 @@ void SolitaireKlondikeScene::takeBackMove(const RefVector<Trump>& cards,
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(Trump::kUndoEvent);
     updateScore();
     sortCards();
+    placeFocusRing();
 }
 
 void SolitaireKlondikeScene::sortCards() {
@@ -1218,6 +1220,7 @@ void SolitaireKlondikeScene::putBack(const std::vector<RedoCard>& step,
     }
     sortCards();
     updateScore();
+    placeFocusRing();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1333,6 +1336,9 @@ bool SolitaireKlondikeScene::onPlayKey(int code, int modifiers) {
     } else {
         return false;
     }
+    // The ring follows its pile as the key's move changes it; every landing moves it too
+    // (endTween), so no frame has to look.
+    placeFocusRing();
     return true;
 }
 
@@ -1455,15 +1461,12 @@ void SolitaireKlondikeScene::showFocus(int pile) {
         }
     }
     if (focusRing) focusRing->setVisible(true);
-    // The ring follows its pile as cards come and go, whoever moves them.
-    schedule([this](float) { placeFocusRing(); }, "focusRing");
     placeFocusRing();
 }
 
 void SolitaireKlondikeScene::hideFocus() {
     if (focusPile < 0) return;
     focusPile = -1;
-    unschedule("focusRing");
     if (focusRing) focusRing->setVisible(false);
 }
 

@@ -485,6 +485,7 @@ void SolitaireSpiderScene::endTween() {
     moveCardToDrop();
     updateScore();
     touchActive = false;
+    placeFocusRing();
 }
 
 void SolitaireSpiderScene::onSingleTapClosedStockCard() {
