@@ -37,7 +37,7 @@ class FuzzGame {
         t.data()->setGameType(GameData::GameType::Normal);
         t.data()->setDropCount(pick(2) ? 3 : 1);
         t.data()->setScoringType(static_cast<GameData::ScoringType>(pick(3)));
-        GameRandom::setSeedOverride(static_cast<long>(seed_));
+        GameRandom::setSeed(static_cast<long>(seed_));
         t.deal();
         if (endgame()) arrangeEndgame();
         dealt = t.snapshot();

@@ -39,7 +39,7 @@ class FuzzGame {
     explicit FuzzGame(unsigned seed) : t(kSuits[seed % 3]), rng(seed), seed_(seed) {}
 
     void play(int actions) {
-        GameRandom::setSeedOverride(static_cast<long>(seed_));
+        GameRandom::setSeed(static_cast<long>(seed_));
         t.deal();
         dealt = t.snapshot();
         for (const auto& c : dealt) deck[c.suit * 100 + c.value]++;

@@ -83,7 +83,7 @@ class TableFixture {
         GameData::destroyInstance();
         SoundGame::destroyInstance();
         engine::UserDefault::destroyInstance();
-        GameRandom::clearSeedOverride();
+        GameRandom::seedFromEntropy();
     }
     TableFixture(const TableFixture&) = delete;
     TableFixture& operator=(const TableFixture&) = delete;
