@@ -89,6 +89,7 @@ constexpr float kColumnStepX = 100;
 constexpr float kColumnY = 850;
 constexpr float kFaceDownStepY = 20;
 constexpr float kFaceUpStepY = 50;
+constexpr ColumnFan kFan{kColumnY, kFaceDownStepY, kFaceUpStepY, Trump::kCellHeight};
 constexpr float kTopRowY = 1010;
 constexpr Vec2 kStockPlace{780, 1010};
 constexpr float kWasteX = 650;
@@ -109,6 +110,14 @@ constexpr const char* kTurnSound = "Sounds/latbai.mp3";
 constexpr const char* kRecycleSound = "Sounds/latlaibai.mp3";
 constexpr const char* kFoundationSound = "Sounds/true.mp3";
 constexpr const char* kWinSound = "Sounds/win.mp3";
+
+// A column's face-down cards and all its cards.
+std::pair<int, int> shapeOf(const RefVector<Trump>* column) {
+    if (!column) return {0, 0};
+    int down = 0;
+    for (Trump* card : *column) down += card->getData()->isReverse() ? 1 : 0;
+    return {down, static_cast<int>(column->size())};
+}
 
 bool isColumn(int pile) {
     return pile >= 0 && pile < kColumns;
@@ -417,14 +426,8 @@ void SolitaireKlondikeScene::turnUp(Trump* top, bool withSound) {
 
 Vec2 SolitaireKlondikeScene::cardPosition(int pile, int place) const {
     if (isColumn(pile)) {
-        int down = 0;
-        if (model) {
-            for (Trump* card : model->getFieldRow(pile))
-                down += card->getData()->isReverse() ? 1 : 0;
-        }
-        float x = kColumnX + kColumnStepX * pile;
-        if (place < down) return {x, kColumnY - kFaceDownStepY * place};
-        return {x, kColumnY - kFaceDownStepY * down - kFaceUpStepY * (place - down)};
+        return {kColumnX + kColumnStepX * pile,
+                fanY(kFan, model ? &model->getFieldRow(pile) : nullptr, place)};
     }
     if (isFoundation(pile)) return {kColumnX + kColumnStepX * (pile - kFirstFoundation), kTopRowY};
     if (pile == kWaste) {
@@ -559,7 +562,7 @@ void SolitaireKlondikeScene::onTouchEnded(engine::Touch* touch, engine::Event* /
         tapCard(group);
         return;
     }
-    returnHome(group, kFaceUpStepY);
+    returnHome(group, heldStep());
 }
 
 void SolitaireKlondikeScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
@@ -580,7 +583,7 @@ void SolitaireKlondikeScene::cancelTouch(engine::Touch* touch,
 }
 
 void SolitaireKlondikeScene::settleHeldGroup(const RefVector<Trump>& group) {
-    settleHeld(group, [this, &group] { slideBack(group, kFaceUpStepY); });
+    settleHeld(group, [this, &group] { slideBack(group, heldStep()); });
 }
 
 void SolitaireKlondikeScene::settleHeld(const RefVector<Trump>& group,
@@ -737,6 +740,42 @@ void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group, float step
     }
 }
 
+float SolitaireKlondikeScene::fanY(const ColumnFan& fan, const RefVector<Trump>* column,
+                                   int place) {
+    const auto [down, count] = shapeOf(column);
+    return fan.placeY(place, down, count);
+}
+
+float SolitaireKlondikeScene::fanStep(const ColumnFan& fan, const RefVector<Trump>* column) {
+    const auto [down, count] = shapeOf(column);
+    return fan.faceUpStep(down, count);
+}
+
+float SolitaireKlondikeScene::heldStep() const {
+    const int pile = selectedCard ? pileOf(selectedCard) : -1;
+    return fanStep(kFan, isColumn(pile) && model ? &model->getFieldRow(pile) : nullptr);
+}
+
+void SolitaireKlondikeScene::refitColumn(const RefVector<Trump>& column,
+                                         const std::function<Vec2(int, int)>& restPlace) {
+    RefVector<Trump> held;
+    if (isDragging()) held = getDraggingGroup();
+    for (Trump* card : column) {
+        if (card->getNumberOfRunningActions() > 0 || held.contains(card)) continue;
+        const Vec2 place = restPlace(pileOf(card), placeOf(card));
+        if (card->getPosition() == place) continue;
+        card->runAction(engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, place)));
+    }
+}
+
+RefPtr<engine::Action> SolitaireKlondikeScene::flightTo(
+    Trump* card, bool intoColumn, const std::function<Vec2(int, int)>& restPlace) {
+    if (!intoColumn)
+        return engine::MoveTo::create(kMoveTime, restPlace(pileOf(card), placeOf(card)));
+    return engine::MoveToward::create(
+        kMoveTime, [card, restPlace] { return restPlace(pileOf(card), placeOf(card)); });
+}
+
 void SolitaireKlondikeScene::restZOrder(Trump* card) const {
     card->setLocalZOrder(pileOf(card) + placeOf(card));
 }
@@ -771,15 +810,19 @@ void SolitaireKlondikeScene::moveCardScene(Trump* card, int pile, float delay) {
     int from = pileOf(card);
     model->moveCardModel(card, pile);
     if (isFoundation(from)) setProgressMe(foundationCardCount());
+    auto restPlace = [this](int p, int q) { return cardPosition(p, q); };
     Vec2 target = cardPosition(pile, placeOf(card));
     if (isFoundation(pile) && from != pile) celebrateFoundation(card, target);
     card->runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay),
-         engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
+         engine::EaseSineOut::create(flightTo(card, isColumn(pile), restPlace)),
          engine::CallFunc::create([this] { onCompleteDragTween(); }),
          engine::CallFunc::create([this] { flipFieldCard(); }),
          engine::CallFunc::create([this] { endTween(); })}));
     cardsInMotion.pushBack(card);
+    // After the flight starts, so that the card itself counts as moving.
+    if (isColumn(from)) refitColumn(model->getFieldRow(from), restPlace);
+    if (isColumn(pile)) refitColumn(model->getFieldRow(pile), restPlace);
 }
 
 void SolitaireKlondikeScene::celebrateFoundation(Trump* card, Vec2 target) {
@@ -1182,7 +1225,7 @@ void SolitaireKlondikeScene::WinEffect() {
 }
 
 void SolitaireKlondikeScene::gatherForWin(const RefVector<Trump>& cards, float cardStep) {
-    int path = static_cast<int>(GameRandom::next() % 2);
+    int path = GameRandom::below(2);
     Vec2 start = path == 1 ? kStarStart : kLoopStart;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         Trump* card = cards[i];

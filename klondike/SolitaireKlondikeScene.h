@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cards/TrumpHint.h"
+#include "engine/actions/Action.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
@@ -12,6 +13,7 @@
 #include "engine/core/RefVector.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "klondike/ColumnFan.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/EndGameLayerOnline.h"
 #include "sprites/Trump.h"
@@ -149,6 +151,21 @@ class SolitaireKlondikeScene : public engine::Layer {
     void shake(const engine::RefVector<Trump>& group);
     // `stepY` is how far apart face-up cards stand in a column.
     void slideBack(const engine::RefVector<Trump>& group, float stepY);
+    // Where the card in `place` of `column` lies down `fan`, and how far apart the column's
+    // face-up cards stand; a null column is an empty one.
+    static float fanY(const ColumnFan& fan, const engine::RefVector<Trump>* column, int place);
+    static float fanStep(const ColumnFan& fan, const engine::RefVector<Trump>* column);
+    // A column that closes up or opens out as cards come and go: its cards at rest slide to
+    // the places `restPlace` gives them now (the held cards and the cards in flight, which
+    // head for their own places, are left alone).
+    void refitColumn(const engine::RefVector<Trump>& column,
+                     const std::function<engine::Vec2(int, int)>& restPlace);
+    // The flight of a moved card to the place `restPlace` gives it; into a column, to the
+    // place it has when it arrives, which the column closing up under it may have moved.
+    static engine::RefPtr<engine::Action> flightTo(
+        Trump* card, bool intoColumn, const std::function<engine::Vec2(int, int)>& restPlace);
+    // The face-up step of the column the picked-up card lies in.
+    float heldStep() const;
     void restZOrder(Trump* card) const;
     int foundationCardCount() const;
     void celebrateFoundation(Trump* card, engine::Vec2 target);

@@ -62,6 +62,8 @@ constexpr float kColumnStepX = 70;
 constexpr float kColumnY = 920;
 constexpr float kFaceDownStepY = 14;
 constexpr float kFaceUpStepY = 35;
+constexpr ColumnFan kFan{kColumnY, kFaceDownStepY, kFaceUpStepY,
+                         Trump::kCellHeight* SolitaireSpiderViewModel::kCardScale};
 constexpr float kTopRowY = 1040;
 constexpr float kRunPileX = 180;
 constexpr float kRunPileStepX = 50;
@@ -170,22 +172,19 @@ void SolitaireSpiderScene::refreshCard() {
 
 Vec2 SolitaireSpiderScene::tablePosition(int pile, int place) const {
     if (isColumn(pile)) {
-        int down = 0;
-        if (spiderModel) {
-            for (Trump* card : spiderModel->getFieldRow(pile)) {
-                down += card->getData()->isReverse() ? 1 : 0;
-            }
-        }
-        const float x = kColumnX + kColumnStepX * static_cast<float>(pile);
-        if (place < down) return {x, kColumnY - kFaceDownStepY * static_cast<float>(place)};
-        return {x, kColumnY - kFaceDownStepY * static_cast<float>(down) -
-                       kFaceUpStepY * static_cast<float>(place - down)};
+        return {kColumnX + kColumnStepX * static_cast<float>(pile),
+                fanY(kFan, spiderModel ? &spiderModel->getFieldRow(pile) : nullptr, place)};
     }
     if (isRunPile(pile)) {
         return {kRunPileX + kRunPileStepX * static_cast<float>(pile - Model::kFirstRunPile),
                 kTopRowY};
     }
     return {kColumnX + kStockStepX * static_cast<float>(pile - kStockColumnOffset), kTopRowY};
+}
+
+float SolitaireSpiderScene::heldColumnStep() const {
+    const int pile = selectedCard ? pileOf(selectedCard) : -1;
+    return fanStep(kFan, isColumn(pile) && spiderModel ? &spiderModel->getFieldRow(pile) : nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,7 +298,7 @@ void SolitaireSpiderScene::onTouchEnded(engine::Touch* touch, engine::Event* /*e
         return;
     }
     if (dropOnColumn(group)) return;
-    returnHome(group, kFaceUpStepY);
+    returnHome(group, heldColumnStep());
 }
 
 void SolitaireSpiderScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
@@ -311,7 +310,7 @@ void SolitaireSpiderScene::settleGroup(const RefVector<Trump>& group) {
     // the held group lands.
     settleHeld(group, [this, &group] {
         cardsInMotion.clear();
-        slideBack(group, kFaceUpStepY);
+        slideBack(group, heldColumnStep());
     });
 }
 
@@ -394,12 +393,13 @@ void SolitaireSpiderScene::moveCardScene(Trump* card, int pile, float delay) {
     RefPtr<Trump> keep(card);
     card->stopAllActions();
     hintsPending = false;
+    const int from = pileOf(card);
     spiderModel->moveCardModel(card, pile);
-    const Vec2 target = tablePosition(pile, placeOf(card));
+    auto restPlace = [this](int p, int q) { return tablePosition(p, q); };
     if (isRunPile(pile)) setProgressMe(runPileCards());
     std::vector<RefPtr<engine::Action>> steps = {
         engine::DelayTime::create(delay),
-        engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
+        engine::EaseSineOut::create(flightTo(card, isColumn(pile), restPlace)),
         engine::CallFunc::create([this] { onCompleteDragTween(); }),
         engine::CallFunc::create([this] { flipFieldCard(); }),
     };
@@ -410,6 +410,9 @@ void SolitaireSpiderScene::moveCardScene(Trump* card, int pile, float delay) {
     }
     card->runAction(engine::Sequence::create(steps));
     cardsInMotion.pushBack(card);
+    // After the flight starts, so that the card itself counts as moving.
+    if (isColumn(from)) refitColumn(spiderModel->getFieldRow(from), restPlace);
+    if (isColumn(pile)) refitColumn(spiderModel->getFieldRow(pile), restPlace);
 }
 
 void SolitaireSpiderScene::onCompleteDragTween() {

@@ -79,6 +79,8 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     SolitaireSpiderScene() = default;
 
   private:
+    // The face-up step of the column the picked-up card lies in.
+    float heldColumnStep() const;
     void dealTableau();
     void layOutStock();
     bool moveOneRunToDrop();
