@@ -17,7 +17,3 @@ float ColumnFan::placeY(int place, int down, int count) const {
     if (place < down) return topY - stepDown * static_cast<float>(place);
     return topY - stepDown * static_cast<float>(down) - stepUp * static_cast<float>(place - down);
 }
-
-float ColumnFan::faceUpStep(int down, int count) const {
-    return upStep * squeeze(down, count);
-}

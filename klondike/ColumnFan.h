@@ -16,8 +16,6 @@ class ColumnFan {
     // The centre y of the card in `place` of a column of `count` cards whose first `down`
     // are face down.
     float placeY(int place, int down, int count) const;
-    // The step from one face-up card to the next in such a column.
-    float faceUpStep(int down, int count) const;
 
   private:
     // 1 for a column that fits, less for one that must close up.

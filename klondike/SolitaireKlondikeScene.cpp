@@ -257,12 +257,18 @@ void SolitaireKlondikeScene::initUI() {
     });
     bind("Button_Menu",
          [this](engine::Ref*) { openMenu([] { return RefPtr<Node>(MenuLayer::create()); }); });
-    bind("Button_Help", [this](engine::Ref*) {
-        data()->setGamePause(true);
-        AdMob::hideBanner();
-        playEffect(kClick);
-        showDialog("helplayer", [] { return RefPtr<Node>(HelpLayer::create()); });
-    });
+    bind("Button_Help", [this](engine::Ref*) { openHelp(); });
+}
+
+void SolitaireKlondikeScene::openHelp() {
+    data()->setGamePause(true);
+    AdMob::hideBanner();
+    playEffect(kClick);
+    showDialog("helplayer", [this] { return RefPtr<Node>(HelpLayer::create(helpPage())); });
+}
+
+const char* SolitaireKlondikeScene::helpPage() const {
+    return HelpLayer::kKlondikePage;
 }
 
 void SolitaireKlondikeScene::openSettings(const std::function<RefPtr<Node>()>& make) {
@@ -538,13 +544,14 @@ bool SolitaireKlondikeScene::canPlayRelease(const std::function<void()>& settle)
     return true;
 }
 
-void SolitaireKlondikeScene::returnHome(const RefVector<Trump>& group, float stepY) {
+void SolitaireKlondikeScene::returnHome(const RefVector<Trump>& group,
+                                        const std::function<Vec2(int, int)>& restPlace) {
     if (group.empty()) {
         touchActive = false;
         restZOrder(selectedCard);
         return;
     }
-    slideBack(group, stepY);
+    slideBack(group, restPlace);
 }
 
 void SolitaireKlondikeScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
@@ -562,7 +569,7 @@ void SolitaireKlondikeScene::onTouchEnded(engine::Touch* touch, engine::Event* /
         tapCard(group);
         return;
     }
-    returnHome(group, heldStep());
+    returnHome(group, [this](int p, int q) { return cardPosition(p, q); });
 }
 
 void SolitaireKlondikeScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
@@ -583,7 +590,9 @@ void SolitaireKlondikeScene::cancelTouch(engine::Touch* touch,
 }
 
 void SolitaireKlondikeScene::settleHeldGroup(const RefVector<Trump>& group) {
-    settleHeld(group, [this, &group] { slideBack(group, heldStep()); });
+    settleHeld(group, [this, &group] {
+        slideBack(group, [this](int p, int q) { return cardPosition(p, q); });
+    });
 }
 
 void SolitaireKlondikeScene::settleHeld(const RefVector<Trump>& group,
@@ -728,10 +737,13 @@ void SolitaireKlondikeScene::shake(const RefVector<Trump>& group) {
     }
 }
 
-void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group, float stepY) {
+void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group,
+                                       const std::function<Vec2(int, int)>& restPlace) {
     for (std::size_t k = 0; k < group.size(); ++k) {
         Trump* card = group[k];
-        Vec2 target = startPosition + Vec2(0, -stepY * static_cast<float>(k));
+        // The picked card goes back to where it was picked up, the cards on it to their
+        // places in its column.
+        Vec2 target = k == 0 ? startPosition : restPlace(pileOf(card), placeOf(card));
         card->runAction(engine::Sequence::create(
             {engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
              engine::CallFunc::create([this] { onCompleteDragTween(); }),
@@ -746,25 +758,14 @@ float SolitaireKlondikeScene::fanY(const ColumnFan& fan, const RefVector<Trump>*
     return fan.placeY(place, down, count);
 }
 
-float SolitaireKlondikeScene::fanStep(const ColumnFan& fan, const RefVector<Trump>* column) {
-    const auto [down, count] = shapeOf(column);
-    return fan.faceUpStep(down, count);
-}
-
-float SolitaireKlondikeScene::heldStep() const {
-    const int pile = selectedCard ? pileOf(selectedCard) : -1;
-    return fanStep(kFan, isColumn(pile) && model ? &model->getFieldRow(pile) : nullptr);
-}
-
 void SolitaireKlondikeScene::refitColumn(const RefVector<Trump>& column,
                                          const std::function<Vec2(int, int)>& restPlace) {
     RefVector<Trump> held;
     if (isDragging()) held = getDraggingGroup();
     for (Trump* card : column) {
         if (card->getNumberOfRunningActions() > 0 || held.contains(card)) continue;
-        const Vec2 place = restPlace(pileOf(card), placeOf(card));
-        if (card->getPosition() == place) continue;
-        card->runAction(engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, place)));
+        if (card->getPosition() == restPlace(pileOf(card), placeOf(card))) continue;
+        card->runAction(engine::EaseSineOut::create(flightTo(card, true, restPlace)));
     }
 }
 
@@ -1098,6 +1099,11 @@ void SolitaireKlondikeScene::undoCards(engine::Ref* /*sender*/) {
     // Every card records every move, so the first card's history stands for all of them.
     if (cards.empty() || cards.front()->getStates().empty()) return;
     takeBackMove(cards, [this](int pile) -> RefVector<Trump>& { return model->getFieldRow(pile); });
+    // The cards that go back bring a column's old spacing with them; the others follow.
+    for (int column = 0; column < kColumns; ++column) {
+        refitColumn(model->getFieldRow(column),
+                    [this](int p, int q) { return cardPosition(p, q); });
+    }
 }
 
 void SolitaireKlondikeScene::takeBackMove(const RefVector<Trump>& cards,

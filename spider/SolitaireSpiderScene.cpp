@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "host/AdMob.h"
+#include "screens/HelpLayer.h"
 #include "screens/MenuLayerSpider.h"
 #include "screens/SelectSuitLayer.h"
 #include "screens/SettingLayerSpider.h"
@@ -46,10 +47,6 @@ constexpr float kGroupStep = 0.05f;
 constexpr float kWinCardStep = 0.05f;
 constexpr float kSceneFade = 1.5f;
 constexpr float kMatchSeconds = 600;
-
-// The bar's buttons stand wider apart than in Klondike, where help sits between them.
-constexpr float kHintShiftX = -50;
-constexpr float kMenuShiftX = 50;
 
 constexpr int kDragZ = 999;
 constexpr int kMarkerZ = -1;
@@ -134,7 +131,6 @@ void SolitaireSpiderScene::initUI() {
         show->addClickEventListener([this](engine::Ref*) { toggleBar(); });
     }
     if (auto* hintButton = button("Button_Hint")) {
-        hintButton->setPositionX(hintButton->getPositionX() + kHintShiftX);
         hintButton->addClickEventListener([this](engine::Ref* sender) { hint(sender); });
     }
     if (auto* undo = button("Button_Undo")) {
@@ -146,12 +142,17 @@ void SolitaireSpiderScene::initUI() {
         });
     }
     if (auto* menu = button("Button_Menu")) {
-        menu->setPositionX(menu->getPositionX() + kMenuShiftX);
         menu->addClickEventListener([this](engine::Ref*) {
             openMenu([] { return RefPtr<Node>(MenuLayerSpider::create()); });
         });
     }
-    if (auto* help = button("Button_Help")) help->setVisible(false);
+    if (auto* help = button("Button_Help")) {
+        help->addClickEventListener([this](engine::Ref*) { openHelp(); });
+    }
+}
+
+const char* SolitaireSpiderScene::helpPage() const {
+    return HelpLayer::kSpiderPage;
 }
 
 void SolitaireSpiderScene::replayGame() {
@@ -180,11 +181,6 @@ Vec2 SolitaireSpiderScene::tablePosition(int pile, int place) const {
                 kTopRowY};
     }
     return {kColumnX + kStockStepX * static_cast<float>(pile - kStockColumnOffset), kTopRowY};
-}
-
-float SolitaireSpiderScene::heldColumnStep() const {
-    const int pile = selectedCard ? pileOf(selectedCard) : -1;
-    return fanStep(kFan, isColumn(pile) && spiderModel ? &spiderModel->getFieldRow(pile) : nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,7 +294,7 @@ void SolitaireSpiderScene::onTouchEnded(engine::Touch* touch, engine::Event* /*e
         return;
     }
     if (dropOnColumn(group)) return;
-    returnHome(group, heldColumnStep());
+    returnHome(group, [this](int p, int q) { return tablePosition(p, q); });
 }
 
 void SolitaireSpiderScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
@@ -310,7 +306,7 @@ void SolitaireSpiderScene::settleGroup(const RefVector<Trump>& group) {
     // the held group lands.
     settleHeld(group, [this, &group] {
         cardsInMotion.clear();
-        slideBack(group, heldColumnStep());
+        slideBack(group, [this](int p, int q) { return tablePosition(p, q); });
     });
 }
 
@@ -612,6 +608,11 @@ void SolitaireSpiderScene::undoCards(engine::Ref* /*sender*/) {
     }
     takeBackMove(cards,
                  [this](int pile) -> RefVector<Trump>& { return spiderModel->getFieldRow(pile); });
+    // The cards that go back bring a column's old spacing with them; the others follow.
+    for (int column = 0; column < Model::kColumnCount; ++column) {
+        refitColumn(spiderModel->getFieldRow(column),
+                    [this](int p, int q) { return tablePosition(p, q); });
+    }
 }
 
 void SolitaireSpiderScene::sortCards() {

@@ -77,10 +77,9 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
 
   protected:
     SolitaireSpiderScene() = default;
+    const char* helpPage() const override;
 
   private:
-    // The face-up step of the column the picked-up card lies in.
-    float heldColumnStep() const;
     void dealTableau();
     void layOutStock();
     bool moveOneRunToDrop();
