@@ -84,7 +84,7 @@ TEST_P(SpiderDealBySuits, HoldsTwoPacksWorthInTheChosenSuitsAllFaceDown) {
 TEST_P(SpiderDealBySuits, AGameOfItsOwnPutsEveryCardAnywhereAlike) {
     const SuitCase& c = GetParam();
     data()->setNumberOfSuit(c.numberOfSuits);
-    GameRandom::setSeed(20261225);
+    GameRandom::setSeed(20261225 + c.numberOfSuits);  // each its own deals
     const int kinds = static_cast<int>(c.suits.size()) * 13;
     auto kindOf = [&c](const TrumpData* record) {
         const int suitRank =
