@@ -59,8 +59,8 @@ constexpr float kColumnStepX = 70;
 constexpr float kColumnY = 920;
 constexpr float kFaceDownStepY = 14;
 constexpr float kFaceUpStepY = 35;
-constexpr ColumnFan kFan{kColumnY, kFaceDownStepY, kFaceUpStepY,
-                         Trump::kCellHeight* SolitaireSpiderViewModel::kCardScale};
+constexpr float kCardHeight = Trump::kCellHeight * SolitaireSpiderViewModel::kCardScale;
+constexpr ColumnFan kFan{kColumnY, kFaceDownStepY, kFaceUpStepY, kCardHeight};
 constexpr float kTopRowY = 1040;
 constexpr float kRunPileX = 180;
 constexpr float kRunPileStepX = 50;
