@@ -20,6 +20,7 @@ int runDesktop(const Options& options) {
     }
     backend->setLifecycleHandlers([app] { app->applicationDidEnterBackground(); },
                                   [app] { app->applicationWillEnterForeground(); });
+    installHost();
     if (!app->applicationDidFinishLaunching()) return 1;
     int status = backend->run();
     backend.reset();
