@@ -760,10 +760,13 @@ float SolitaireKlondikeScene::fanY(const ColumnFan& fan, const RefVector<Trump>*
 
 void SolitaireKlondikeScene::refitColumn(const RefVector<Trump>& column,
                                          const std::function<Vec2(int, int)>& restPlace) {
-    RefVector<Trump> held;
-    if (isDragging()) held = getDraggingGroup();
+    // A finger holds the picked card and everything on it, on either screen.
+    auto held = [this](const Trump* card) {
+        return isDragging() && pileOf(card) == pileOf(selectedCard) &&
+               placeOf(card) >= placeOf(selectedCard);
+    };
     for (Trump* card : column) {
-        if (card->getNumberOfRunningActions() > 0 || held.contains(card)) continue;
+        if (card->getNumberOfRunningActions() > 0 || held(card)) continue;
         if (card->getPosition() == restPlace(pileOf(card), placeOf(card))) continue;
         card->runAction(engine::EaseSineOut::create(flightTo(card, true, restPlace)));
     }
