@@ -140,6 +140,20 @@ void writeTable(SolitaireKlondikeScene* screen, Writer& w) {
     w.Int(screen->getMoves());
     w.Key("timePlay");
     w.Double(std::round(screen->getTimePlay() * 1000.0) / 1000.0);
+    if (!dynamic_cast<SolitaireSpiderScene*>(screen)) {
+        w.Key("tableDropCount");
+        w.Int(screen->getTableDropCount());
+    }
+}
+
+// The pile the keyboard's ring is on; null off the play screens and while no ring shows.
+void writeFocus(SolitaireKlondikeScene* screen, Writer& w) {
+    w.Key("focus");
+    if (screen && screen->getFocusPile() >= 0) {
+        w.Int(screen->getFocusPile());
+    } else {
+        w.Null();
+    }
 }
 
 void writeStrings(Writer& w, const std::vector<std::string>& items) {
@@ -203,6 +217,7 @@ std::string StateDump::json() {
     w.Int(data->getBestScoreSpider());
     w.EndObject();
     if (auto* screen = dynamic_cast<SolitaireKlondikeScene*>(layer)) writeTable(screen, w);
+    writeFocus(dynamic_cast<SolitaireKlondikeScene*>(layer), w);
     w.EndObject();
     return buffer.GetString();
 }

@@ -3,8 +3,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cards/TrumpHint.h"
+#include "engine/actions/Action.h"
+#include "engine/core/EventKeyboard.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
@@ -12,6 +17,8 @@
 #include "engine/core/RefVector.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "klondike/ColumnFan.h"
+#include "klondike/PlayClock.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/EndGameLayerOnline.h"
 #include "sprites/Trump.h"
@@ -85,10 +92,26 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual void flipFieldCard();
     virtual void endTween();
     virtual int getScore() const;
-    virtual float getTimePlay() const;
+    virtual double getTimePlay() const;
     virtual int getMoves() const;
     virtual int getDropCount() const;
     virtual int getScoreType() const;
+    // Puts back the move the last undo took back; a new move forgets what can be redone.
+    virtual void redoCards(engine::Ref* sender);
+    // What keyboard play needs of a game's table: the piles in play order (Tab), whether a
+    // pile lies in the top row, its cards, where a card of it rests, the cards picked up
+    // from a card, a drop of them on a pile by the game's rules (false: it does not fit),
+    // and the stock tapped. The stock is the pile stockPile() names.
+    virtual std::vector<int> focusOrder() const;
+    virtual bool isTopRowPile(int pile) const;
+    virtual int stockPile() const;
+    virtual const engine::RefVector<Trump>* pileCards(int pile) const;
+    virtual engine::Vec2 restPlace(int pile, int place) const;
+    virtual engine::RefVector<Trump> focusGroup(Trump* card);
+    virtual bool dropOnPile(const engine::RefVector<Trump>& group, int pile);
+    virtual void tapStock();
+    // The right button (or a two-finger tap) at a point of the table.
+    virtual void rightClickAt(engine::Vec2 point);
 
     // The touch listener's entry points (the engine's layer has no slots for them).
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -107,6 +130,10 @@ class SolitaireKlondikeScene : public engine::Layer {
     // column as they lie now. Deal, moves and undo all use these places.
     engine::Vec2 cardPosition(int pile, int place) const;
 
+    // The draw count the running table deals with: the one it was dealt with, or before the
+    // deal the one it will be dealt with. The settings' choice waits for the next deal.
+    int getTableDropCount() const;
+
     // Read access (driver dump, tests).
     SolitaireKlondikeViewModel* getModel() const { return model.get(); }
     engine::Node* getLayoutRoot() const { return layoutRoot; }
@@ -116,6 +143,11 @@ class SolitaireKlondikeScene : public engine::Layer {
     int getTouchId() const { return touchId; }
     bool hasPendingHints() const { return hintsPending; }
     std::size_t getHintCount() const { return hints.size(); }
+    std::size_t getRedoCount() const { return redoSteps.size(); }
+    // The pile the keyboard's ring is on, -1 while it is not shown; the cards it holds.
+    int getFocusPile() const { return focusPile; }
+    int getFocusPlace() const { return focusPlace; }
+    const engine::RefVector<Trump>& getKeyHeld() const { return keyHeld; }
 
   protected:
     SolitaireKlondikeScene();
@@ -126,6 +158,8 @@ class SolitaireKlondikeScene : public engine::Layer {
     void playEffect(const std::string& file) const;
     bool isOnline() const;
     void toggleBar();
+    // A daily game names its date above the table.
+    void showDailyDate();
     // Shows the named dialog if the screen has it, else makes one with `make` (which may
     // give none while that dialog is not built yet) and adds it at the dialogs' z-order.
     void showDialog(const std::string& name,
@@ -147,8 +181,21 @@ class SolitaireKlondikeScene : public engine::Layer {
     void moveGroup(const engine::RefVector<Trump>& group, int pile);
     void moveGroupToFoundations(const engine::RefVector<Trump>& group);
     void shake(const engine::RefVector<Trump>& group);
-    // `stepY` is how far apart face-up cards stand in a column.
-    void slideBack(const engine::RefVector<Trump>& group, float stepY);
+    // The held cards slide back: the picked card to where it was picked up, the cards on it
+    // to the places `restPlace` gives them.
+    void slideBack(const engine::RefVector<Trump>& group,
+                   const std::function<engine::Vec2(int, int)>& restPlace);
+    // Where the card in `place` of `column` lies down `fan`; a null column is an empty one.
+    static float fanY(const ColumnFan& fan, const engine::RefVector<Trump>* column, int place);
+    // A column that closes up or opens out as cards come and go: its cards at rest slide to
+    // the places `restPlace` gives them, on to wherever those are when they arrive (the held
+    // cards and the cards already in flight, which head for their own places, are left alone).
+    void refitColumn(const engine::RefVector<Trump>& column,
+                     const std::function<engine::Vec2(int, int)>& restPlace);
+    // The flight of a moved card to the place `restPlace` gives it; into a column, to the
+    // place it has when it arrives, which the column closing up under it may have moved.
+    static engine::RefPtr<engine::Action> flightTo(
+        Trump* card, bool intoColumn, const std::function<engine::Vec2(int, int)>& restPlace);
     void restZOrder(Trump* card) const;
     int foundationCardCount() const;
     void celebrateFoundation(Trump* card, engine::Vec2 target);
@@ -175,10 +222,15 @@ class SolitaireKlondikeScene : public engine::Layer {
     // Ends following `touch`; true when it held cards, whose release is the caller's to handle.
     bool releaseTouch(engine::Touch* touch);
     // The release fitted nowhere: the held cards go back where they were picked up.
-    void returnHome(const engine::RefVector<Trump>& group, float stepY);
+    void returnHome(const engine::RefVector<Trump>& group,
+                    const std::function<engine::Vec2(int, int)>& restPlace);
     void cancelTouch(engine::Touch* touch, const std::function<void()>& settle);
     void openSettings(const std::function<engine::RefPtr<engine::Node>()>& make);
     void openMenu(const std::function<engine::RefPtr<engine::Node>()>& make);
+    // The help button: the help page of this screen's game, over the paused game.
+    void openHelp();
+    // The layout of that page.
+    virtual const char* helpPage() const;
     void turnUp(Trump* top, bool withSound);
     void showNextHint(const std::function<void()>& search,
                       const engine::RefVector<Trump>& closedStock);
@@ -197,6 +249,54 @@ class SolitaireKlondikeScene : public engine::Layer {
     // moves about to start counted afresh.
     bool canPlayRelease(const std::function<void()>& settle);
     static bool anyCardMoving(const engine::RefVector<Trump>& cards);
+    // Every input of the table comes here first: cards still moving (and the deal) end their
+    // moves at once, in the state waiting would have left, so that the input is never lost;
+    // the hint's glow goes out, and (unless `keepKeyHold`) cards picked up by key go back.
+    void beginInput(bool keepKeyHold = false);
+    void finishCardMoves();
+    void hideHintGlows();
+    // One move put back by redo: every card's record and resting place after the move.
+    struct RedoCard {
+        engine::RefPtr<Trump> card;
+        engine::RefPtr<TrumpData> state;
+        engine::Vec2 position;
+    };
+    void keepForRedo(const engine::RefVector<Trump>& cards);
+    void putBack(const std::vector<RedoCard>& step,
+                 const std::function<engine::RefVector<Trump>&(int)>& row);
+    void recordMove();
+    // Keys, buttons and the win's wait.
+    void listenForKeysAndMouse();
+    void onKeyboard(engine::EventKeyboard* key);
+    bool onPlayKey(int code, int modifiers);
+    bool onPromptKey(int code);
+    void onMouse(engine::EventMouse* mouse);
+    bool anyDialogShown() const;
+    bool clickBarButton(const std::string& name);
+    // Shows the win dialog now, as the end of the celebration's wait would; false when there
+    // is no wait to end.
+    bool skipCelebration();
+    void listenForCelebrationSkip();
+    // The keyboard's ring and the cards it holds.
+    void showFocus(int pile);
+    void moveFocusInOrder(int step);
+    void moveFocusAcross(int step);
+    void moveFocusUpDown(int step);
+    void clampFocus();
+    void placeFocusRing();
+    void hideFocus();
+    int firstFocusPlace(int pile) const;
+    void activateFocus();
+    void pickUpByKey(const engine::RefVector<Trump>& group);
+    void dropKeyHeld();
+    void cancelKeyHold();
+    // The right button on bare felt: every card that can safely go up goes, one move each,
+    // and the cards each landing turns up follow.
+    bool sendUpSafeCards();
+    Trump* nextSafeCard() const;
+    static constexpr int kWinWaitTag = 0x817;
+    // The deal's own wait for the turn sound; an input finishes it with the deal.
+    static constexpr int kDealWaitTag = 0xdea1;
     static void sortByPlace(engine::RefVector<Trump>& row);
 
     int touchId = -1;
@@ -204,7 +304,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::RefVector<TrumpHint> hints;
     int penalty = 0;
     int score = 0;
-    float timePlay = 0;
+    PlayClock timePlay;
     int moves = 0;
     int dropCount = 0;
     int scoreType = 0;
@@ -225,4 +325,16 @@ class SolitaireKlondikeScene : public engine::Layer {
     // Set once the win is taken. The pause flag alone does not hold a won game still: any
     // dialog's back key clears it, and the clock would run on and the win be taken twice.
     bool won = false;
+    std::vector<std::vector<RedoCard>> redoSteps;
+    // Redo records its move without forgetting what else can be redone.
+    bool redoing = false;
+    int focusPile = -1;
+    int focusPlace = 0;
+    engine::Sprite* focusRing = nullptr;
+    engine::RefVector<Trump> keyHeld;
+    int keyHeldFrom = -1;
+    bool sendingUp = false;
+    engine::RefPtr<engine::EventListenerKeyboard> keyListener;
+    engine::RefPtr<engine::EventListenerMouse> mouseListener;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> skipListener;
 };

@@ -60,6 +60,7 @@ bool MenuLayer::init() {
     onClick(root, "Button_Replay", [this] { replay(); });
     onClick(root, "Button_NewGame", [this] { startNewGame(); });
     onClick(root, "Button_MainMenu", [this] { mainMenu(); });
+    onClick(root, "Button_Redo", [this] { redo(this, [this] { close(); }); });
     keyListener = listenForBackKey(kKeyPriority, [this] { closeByBackKey(); });
     return true;
 }
@@ -136,6 +137,25 @@ void MenuLayer::stopListening(RefPtr<engine::EventListenerKeyboard>& listener) {
     if (!listener) return;
     if (engine::EventDispatcher* events = dispatcher()) events->removeEventListener(listener);
     listener = nullptr;
+}
+
+void MenuLayer::redo(const Node* menu, const std::function<void()>& close) {
+    // Back to the game first: the move is put back on a table that is not paused.
+    close();
+    if (SolitaireKlondikeScene* screen = playScreenOf(menu)) screen->redoCards(nullptr);
+}
+
+bool MenuLayer::isTopDialog(const Node* dialog) {
+    if (!dialog->isVisible()) return false;
+    const Node* parent = dialog->getParent();
+    if (!parent) return true;
+    bool above = false;
+    for (const Node* sibling : parent->getChildren()) {
+        if (above && sibling->isVisible() && dynamic_cast<const engine::Layer*>(sibling))
+            return false;
+        if (sibling == dialog) above = true;
+    }
+    return true;
 }
 
 SolitaireKlondikeScene* MenuLayer::playScreenOf(const Node* dialog) {

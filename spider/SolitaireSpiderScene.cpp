@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "host/AdMob.h"
+#include "screens/HelpLayer.h"
 #include "screens/MenuLayerSpider.h"
 #include "screens/SelectSuitLayer.h"
 #include "screens/SettingLayerSpider.h"
@@ -49,10 +50,6 @@ constexpr float kWinCardStep = 0.05f;
 constexpr float kSceneFade = 1.5f;
 constexpr float kMatchSeconds = 600;
 
-// The bar's buttons stand wider apart than in Klondike, where help sits between them.
-constexpr float kHintShiftX = -50;
-constexpr float kMenuShiftX = 50;
-
 constexpr int kDragZ = 999;
 constexpr int kMarkerZ = -1;
 // A flying deal card stays above the stock and above the cards that land before it.
@@ -64,6 +61,8 @@ constexpr float kColumnStepX = 70;
 constexpr float kColumnY = 920;
 constexpr float kFaceDownStepY = 14;
 constexpr float kFaceUpStepY = 35;
+constexpr float kCardHeight = Trump::kCellHeight * SolitaireSpiderViewModel::kCardScale;
+constexpr ColumnFan kFan{kColumnY, kFaceDownStepY, kFaceUpStepY, kCardHeight};
 constexpr float kTopRowY = 1040;
 constexpr float kRunPileX = 180;
 constexpr float kRunPileStepX = 50;
@@ -134,7 +133,6 @@ void SolitaireSpiderScene::initUI() {
         show->addClickEventListener([this](engine::Ref*) { toggleBar(); });
     }
     if (auto* hintButton = button("Button_Hint")) {
-        hintButton->setPositionX(hintButton->getPositionX() + kHintShiftX);
         hintButton->addClickEventListener([this](engine::Ref* sender) { hint(sender); });
     }
     if (auto* undo = button("Button_Undo")) {
@@ -146,12 +144,17 @@ void SolitaireSpiderScene::initUI() {
         });
     }
     if (auto* menu = button("Button_Menu")) {
-        menu->setPositionX(menu->getPositionX() + kMenuShiftX);
         menu->addClickEventListener([this](engine::Ref*) {
             openMenu([] { return RefPtr<Node>(MenuLayerSpider::create()); });
         });
     }
-    if (auto* help = button("Button_Help")) help->setVisible(false);
+    if (auto* help = button("Button_Help")) {
+        help->addClickEventListener([this](engine::Ref*) { openHelp(); });
+    }
+}
+
+const char* SolitaireSpiderScene::helpPage() const {
+    return HelpLayer::kSpiderPage;
 }
 
 void SolitaireSpiderScene::replayGame() {
@@ -172,16 +175,8 @@ void SolitaireSpiderScene::refreshCard() {
 
 Vec2 SolitaireSpiderScene::tablePosition(int pile, int place) const {
     if (isColumn(pile)) {
-        int down = 0;
-        if (spiderModel) {
-            for (Trump* card : spiderModel->getFieldRow(pile)) {
-                down += card->getData()->isReverse() ? 1 : 0;
-            }
-        }
-        const float x = kColumnX + kColumnStepX * static_cast<float>(pile);
-        if (place < down) return {x, kColumnY - kFaceDownStepY * static_cast<float>(place)};
-        return {x, kColumnY - kFaceDownStepY * static_cast<float>(down) -
-                       kFaceUpStepY * static_cast<float>(place - down)};
+        return {kColumnX + kColumnStepX * static_cast<float>(pile),
+                fanY(kFan, spiderModel ? &spiderModel->getFieldRow(pile) : nullptr, place)};
     }
     if (isRunPile(pile)) {
         return {kRunPileX + kRunPileStepX * static_cast<float>(pile - Model::kFirstRunPile),
@@ -201,11 +196,12 @@ void SolitaireSpiderScene::startGame() {
     }
     playEffect(kDealSound);
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
-             showMatchPanels();
-             if (isOnline()) setProgressMe(0);
-             playEffect(kTurnSound);
-         })}));
+                  {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
+                       showMatchPanels();
+                       if (isOnline()) setProgressMe(0);
+                       playEffect(kTurnSound);
+                   })}))
+        ->setTag(kDealWaitTag);
     dealTableau();
     layOutStock();
     listenForTouches();
@@ -214,7 +210,7 @@ void SolitaireSpiderScene::startGame() {
     schedule([this](float dt) { updateTime(dt); }, "updateTime",
              [this] {
                  if (data()->isGamePause() || won) return std::numeric_limits<double>::infinity();
-                 return std::floor(timePlay) + 1.0 - timePlay;
+                 return std::floor(timePlay.seconds()) + 1.0 - timePlay.seconds();
              });
 }
 
@@ -307,7 +303,7 @@ void SolitaireSpiderScene::onTouchEnded(engine::Touch* touch, engine::Event* /*e
         return;
     }
     if (dropOnColumn(group)) return;
-    returnHome(group, kFaceUpStepY);
+    returnHome(group, [this](int p, int q) { return tablePosition(p, q); });
 }
 
 void SolitaireSpiderScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
@@ -319,7 +315,7 @@ void SolitaireSpiderScene::settleGroup(const RefVector<Trump>& group) {
     // the held group lands.
     settleHeld(group, [this, &group] {
         cardsInMotion.clear();
-        slideBack(group, kFaceUpStepY);
+        slideBack(group, [this](int p, int q) { return tablePosition(p, q); });
     });
 }
 
@@ -392,6 +388,64 @@ void SolitaireSpiderScene::moveGroupOnto(const RefVector<Trump>& group, int colu
 }
 
 // ---------------------------------------------------------------------------------------------
+// Keyboard play: the ten columns, then the stock (the packet dealt next)
+
+std::vector<int> SolitaireSpiderScene::focusOrder() const {
+    std::vector<int> order;
+    for (int column = 0; column < Model::kColumnCount; ++column) order.push_back(column);
+    order.push_back(Model::kFirstStock);
+    return order;
+}
+
+bool SolitaireSpiderScene::isTopRowPile(int pile) const {
+    return !isColumn(pile);
+}
+
+int SolitaireSpiderScene::stockPile() const {
+    return Model::kFirstStock;
+}
+
+const RefVector<Trump>* SolitaireSpiderScene::pileCards(int pile) const {
+    if (!spiderModel) return nullptr;
+    if (pile == Model::kFirstStock) return &spiderModel->getCloseStockCards();
+    return &spiderModel->getFieldRow(pile);
+}
+
+Vec2 SolitaireSpiderScene::restPlace(int pile, int place) const {
+    if (pile == Model::kFirstStock && spiderModel) {
+        const RefVector<Trump>& packet = spiderModel->getCloseStockCards();
+        if (!packet.empty()) return tablePosition(pileOf(packet.back()), place);
+    }
+    return tablePosition(pile, place);
+}
+
+RefVector<Trump> SolitaireSpiderScene::focusGroup(Trump* card) {
+    if (card->getData()->isReverse() || !isColumn(pileOf(card))) return {};
+    RefPtr<Trump> wasSelected = selectedCard;
+    const bool wasActive = touchActive;
+    selectedCard = card;
+    touchActive = true;
+    RefVector<Trump> group = getDraggingGroup();
+    selectedCard = wasSelected;
+    touchActive = wasActive;
+    return group;
+}
+
+bool SolitaireSpiderScene::dropOnPile(const RefVector<Trump>& group, int pile) {
+    if (!isColumn(pile) || group.empty()) return false;
+    Trump* top = spiderModel->getFieldRowBack(pile);
+    if (top && !Model::isSpiderSequence(top, group.front())) return false;
+    moveGroupOnto(group, pile);
+    return true;
+}
+
+void SolitaireSpiderScene::tapStock() {
+    if (!spiderModel || spiderModel->getCloseStockCards().empty()) return;
+    cardsInMotion.clear();
+    onSingleTapClosedStockCard();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Moves
 
 bool SolitaireSpiderScene::isCardMove() {
@@ -402,12 +456,13 @@ void SolitaireSpiderScene::moveCardScene(Trump* card, int pile, float delay) {
     RefPtr<Trump> keep(card);
     card->stopAllActions();
     hintsPending = false;
+    const int from = pileOf(card);
     spiderModel->moveCardModel(card, pile);
-    const Vec2 target = tablePosition(pile, placeOf(card));
+    auto restPlace = [this](int p, int q) { return tablePosition(p, q); };
     if (isRunPile(pile)) setProgressMe(runPileCards());
     std::vector<RefPtr<engine::Action>> steps = {
         engine::DelayTime::create(delay),
-        engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
+        engine::EaseSineOut::create(flightTo(card, isColumn(pile), restPlace)),
         engine::CallFunc::create([this] { onCompleteDragTween(); }),
         engine::CallFunc::create([this] { flipFieldCard(); }),
     };
@@ -418,6 +473,9 @@ void SolitaireSpiderScene::moveCardScene(Trump* card, int pile, float delay) {
     }
     card->runAction(engine::Sequence::create(steps));
     cardsInMotion.pushBack(card);
+    // After the flight starts, so that the card itself counts as moving.
+    if (isColumn(from)) refitColumn(spiderModel->getFieldRow(from), restPlace);
+    if (isColumn(pile)) refitColumn(spiderModel->getFieldRow(pile), restPlace);
 }
 
 void SolitaireSpiderScene::onCompleteDragTween() {
@@ -434,6 +492,7 @@ void SolitaireSpiderScene::endTween() {
     moveCardToDrop();
     updateScore();
     touchActive = false;
+    placeFocusRing();
 }
 
 void SolitaireSpiderScene::onSingleTapClosedStockCard() {
@@ -536,12 +595,12 @@ void SolitaireSpiderScene::showScore() {
 void SolitaireSpiderScene::updateTime(float dt) {
     // A dialog closed after the win clears the pause, but the time of a won game is kept.
     if (data()->isGamePause() || won) return;
-    timePlay += dt;
-    int whole = static_cast<int>(timePlay);
+    timePlay.advance(dt);
+    int whole = timePlay.wholeSeconds();
     // A match counts its whole seconds down from ten minutes, so it opens at 10:00.
     if (isOnline()) whole = std::max(0, static_cast<int>(kMatchSeconds) - whole);
     setLabel("Text_Time", formatClock(whole / 60, whole % 60));
-    if (isOnline() && timePlay >= kMatchSeconds) {
+    if (isOnline() && timePlay.seconds() >= kMatchSeconds) {
         youDraw();
         return;
     }
@@ -568,7 +627,9 @@ void SolitaireSpiderScene::updateScore() {
 
 void SolitaireSpiderScene::hint(engine::Ref* /*sender*/) {
     // A press while a finger holds cards would select candidates under the finger's feet.
-    if (!spiderModel || isCardMove() || isDragging()) return;
+    if (!spiderModel || isDragging()) return;
+    beginInput();
+    if (isCardMove()) return;
     showNextHint([this] { searchSpiderHints(); }, spiderModel->getCloseStockCards());
 }
 
@@ -609,7 +670,9 @@ void SolitaireSpiderScene::addHint(const RefVector<Trump>& group, Trump* target,
 }
 
 void SolitaireSpiderScene::undoCards(engine::Ref* /*sender*/) {
-    if (!spiderModel || isCardMove() || isDragging()) return;
+    if (!spiderModel || isDragging()) return;
+    beginInput();
+    if (isCardMove()) return;
     const RefVector<Trump>& cards = spiderModel->getAllCards();
     // Every card records every move; one without a snapshot means nothing to take back.
     for (Trump* card : cards) {
@@ -617,6 +680,20 @@ void SolitaireSpiderScene::undoCards(engine::Ref* /*sender*/) {
     }
     takeBackMove(cards,
                  [this](int pile) -> RefVector<Trump>& { return spiderModel->getFieldRow(pile); });
+    // The cards that go back bring a column's old spacing with them; the others follow.
+    for (int column = 0; column < Model::kColumnCount; ++column) {
+        refitColumn(spiderModel->getFieldRow(column),
+                    [this](int p, int q) { return tablePosition(p, q); });
+    }
+}
+
+void SolitaireSpiderScene::redoCards(engine::Ref* /*sender*/) {
+    if (!spiderModel || isDragging()) return;
+    beginInput();
+    if (isCardMove() || won || redoSteps.empty()) return;
+    std::vector<RedoCard> step = std::move(redoSteps.back());
+    redoSteps.pop_back();
+    putBack(step, [this](int pile) -> RefVector<Trump>& { return spiderModel->getFieldRow(pile); });
 }
 
 void SolitaireSpiderScene::sortCards() {

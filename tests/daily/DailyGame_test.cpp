@@ -169,7 +169,8 @@ TEST_F(DailyGameTest, TheTimeServicesDateOpensTheCalendarOnThatDayAndFirstPlayIs
     EXPECT_EQ(text(view, "Text_MonthYear"), "May  2026");
     EXPECT_TRUE(cellOfDay(view, 1)->isEnabled());
     clickWidget("Button_Pre");
-    EXPECT_FALSE(cellOfDay(view, 30)->isEnabled());
+    tap(cellOfDay(view, 30));
+    EXPECT_EQ(text(view, "Text_Status"), "Before your first game");
 }
 
 TEST_F(DailyGameTest, TheDailyButtonShowsAHiddenCalendarAgainOnToday) {
@@ -234,6 +235,11 @@ TEST_F(DailyGameTest, PlayStartsThePickedDaysDeal) {
     ASSERT_NE(game->getModel(), nullptr);
     const TrumpData* first = game->getModel()->getFieldRow(0).front()->getData();
     EXPECT_EQ(TrumpModel::deckIndex(first->getSuit(), first->getValue()), 51);
+    // The table names the picked date, not today's.
+    auto* date = engine::ui::seekWidget<engine::ui::Text>(game->getLayoutRoot(), "Text_Daily");
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->isVisible());
+    EXPECT_EQ(date->getString(), "Daily challenge, 30 April");
 }
 
 struct BadDeal {
@@ -325,7 +331,8 @@ class DailyWinTest : public DailyGameTest {
         useSearchPaths({dailytest::sourcePath("res")});
         data()->setDropCount(1);
     }
-    void win(SolitaireKlondikeScene* game) {
+    void win(SolitaireKlondikeScene* game,
+             dailytest::SolutionPlayer::Input input = dailytest::SolutionPlayer::Input::Touch) {
         ASSERT_NE(game, nullptr);
         ASSERT_NE(game->getModel(), nullptr);
         ASSERT_TRUE(game->getModel()->isDealValid()) << game->getModel()->getDealError();
@@ -336,7 +343,7 @@ class DailyWinTest : public DailyGameTest {
         const std::vector<dailytest::SolutionStep> steps =
             dailytest::SolutionPlayer::read(name, problem);
         ASSERT_FALSE(steps.empty()) << problem;
-        dailytest::SolutionPlayer player(runner, game);
+        dailytest::SolutionPlayer player(runner, game, input);
         ASSERT_TRUE(player.play(steps, problem)) << problem;
         ASSERT_TRUE(player.isWon());
         // Every line was one action of the player's, counted as one move by the screen.
@@ -374,6 +381,17 @@ TEST_F(DailyWinTest, WinningTodaysDealByItsSolutionMarksTheDaySolvedAlsoAfterARe
     expectToday("Solved");
     tap(cellOfDay(calendar(), kDay - 1));
     EXPECT_EQ(status(), "Unsolved");
+}
+
+// Today's deal played to its end with the keys alone, by its stored line: one move a line,
+// the same win.
+TEST_F(DailyWinTest, TodaysDealIsWonFromTheKeyboardAlone) {
+    learnDate(kYear, kMonth, kDay);
+    openMenu();
+    expectToday("Unsolved");
+    win(playFromCalendar(), dailytest::SolutionPlayer::Input::Keys);
+    backToMenu();
+    expectToday("Solved");
 }
 
 TEST_F(DailyWinTest, AnotherGameWonOnTheSameDayLeavesTheDateUnsolved) {

@@ -59,16 +59,16 @@ const Moment kMoments[] = {
     {"card-held",
      {"--start", "klondike"},
      "wait 4\ndown 780 730\nmove 780 700\nmove 780 630\n",
-     0x4a241b3dc895bc0dull},
+     0xc67fcd98333041d2ull},
     {"stock-card-turning",
      {"--start", "klondike"},
      "wait 4\ntap 780 1010\nwait 0.1\n",
-     0x56cc09520b817dfaull},
+     0xfe97999eface4355ull},
     {"settings-open",
      {"--start", "klondike"},
      "wait 4\nclick Button_Setting\nwait 1\n",
-     0x95012453c8b1c0d1ull},
-    {"spider-dealt", {"--start", "spider", "--suits", "2"}, "wait 6\n", 0x9ad7c0480d08adc9ull},
+     0xdb510df806a11e5aull},
+    {"spider-dealt", {"--start", "spider", "--suits", "2"}, "wait 6\n", 0xd37bad6e88b83851ull},
 };
 
 TEST(ScreenshotReference, EveryMomentLooksAsItDidPixelForPixel) {

@@ -215,23 +215,31 @@ TEST(KlondikeMoves, AFoundationTopDroppedBackOnItsFoundationIsAQuietMove) {
     EXPECT_TRUE(t.takeSounds().empty());
 }
 
-TEST(KlondikeMoves, ATouchDuringAMoveOnlyTogglesTheBarFromTheMiddleBand) {
+// A touch begun while the ace flies lands it first; then it is a touch like any other: a
+// drag that fits nowhere goes home, a tap on the felt's middle band toggles the bar.
+TEST(KlondikeMoves, ATouchDuringAMoveLandsItFirstAndIsThenATouchLikeAnyOther) {
     struct Case {
+        const char* what;
+        bool onCard;
         float y;
         bool toggles;
     };
     for (const Case& c :
-         {Case{500, true}, Case{256, true}, Case{640, true}, Case{700, false}, Case{200, false}}) {
-        SCOPED_TRACE(c.y);
+         {Case{"drag to the band", true, 500, false}, Case{"drag below it", true, 200, false},
+          Case{"tap in the band", false, 500, true}, Case{"tap above it", false, 700, false}}) {
+        SCOPED_TRACE(c.what);
         KlondikeTable t;
         t.deal(columnsDeal({{0, "Ah"}, {3, "9c"}}));
         t.tap("Ah");
-        // Begun while the ace flies, on a card that could otherwise be dragged.
+        ASSERT_TRUE(t.screen->isCardMove());
         Vec2 nine = t.at("9c");
-        t.run.touchDown(nine);
+        Vec2 from = c.onCard ? nine : Vec2(900, c.y);
+        t.run.touchDown(from);
+        EXPECT_FALSE(t.screen->isCardMove());
+        EXPECT_EQ(t.at("Ah"), Vec2(380, 1010));
         t.run.frames(1);
-        t.run.touchMove({nine.x, c.y});
-        t.run.touchUp({nine.x, c.y});
+        t.run.touchMove({from.x, c.y});
+        t.run.touchUp({from.x, c.y});
         EXPECT_EQ(t.screen->isBarShown(), !c.toggles);
         t.settle();
         EXPECT_EQ(t.at("9c"), nine);
@@ -306,4 +314,28 @@ TEST(KlondikeMoves, ADraggedCardCatchesUpWithTheFingerOnceTheDragStarts) {
         EXPECT_EQ(card->getPosition(), expected) << "after " << step * 10 << " points";
     }
     t.run.touchUp(finger + Vec2{0, -120});
+}
+
+// Six face-down cards under a king-to-ace run reach past the bar at full steps: the column
+// closes up just enough that its ace lies above the bar and takes a tap, and opens out to the
+// full steps again once it is short enough.
+TEST(KlondikeMoves, ATallColumnClosesUpAboveTheBarAndOpensOutAgain) {
+    KlondikeTable t;
+    t.deal();
+    t.arrange({{0, "#2d #4d #6d #8d #Td Qd"},
+               {6, "#2c #3c #4c #5c #6c #7c Kd Qs Jd Ts 9d 8s 7d 6s 5d 4s 3d 2s Ad"}});
+    const engine::RefVector<Trump>& tall = t.model()->getFieldRow(6);
+    auto rest = [&t](int pile, int place) { return t.screen->cardPosition(pile, place); };
+    t.expectColumnAtRestAboveBar(tall, rest);
+    EXPECT_GT(t.at("7c").y - t.at("Kd").y, 0);
+    EXPECT_LT(t.at("7c").y - t.at("Kd").y, 20.0f) << "the face-down step closes up too";
+
+    t.tapAndSettle("Ad");
+    EXPECT_EQ(t.pile(8), "Ad");
+    ASSERT_EQ(tall.size(), 18u);
+    for (std::size_t place = 0; place < tall.size(); ++place) {
+        const float down = static_cast<float>(std::min<std::size_t>(place, 6));
+        const float up = static_cast<float>(place > 6 ? place - 6 : 0);
+        EXPECT_EQ(tall[place]->getPosition(), Vec2(780, 850 - 20 * down - 50 * up)) << place;
+    }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "engine/core/KeyCode.h"
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
 #include "screens/WinLayer.h"
@@ -79,9 +83,7 @@ TEST(KlondikeWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     waitUntilPlayed(t, 125);
     win(t);
     EXPECT_EQ(t.takeSounds(), (std::vector<std::string>{"Sounds/true.mp3", "Sounds/win.mp3"}));
-    float played = t.screen->getTimePlay();
-    t.tapAt({480, 500});
-    EXPECT_TRUE(t.screen->isBarShown()) << "touches are off after the win";
+    double played = t.screen->getTimePlay();
 
     // The cards leave one after another, then orbit for ever.
     Trump* firstCard = t.model()->getAllCards().front();
@@ -110,19 +112,90 @@ TEST(KlondikeWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     EXPECT_EQ(t.screen->getTimePlay(), played) << "the clock stood still";
 }
 
-TEST(KlondikeWin, TheWinDialogReplaysOrDealsAnew) {
-    for (bool replay : {true, false}) {
-        SCOPED_TRACE(replay);
+// An input during the celebration brings the win dialog at once, with the calls its wait
+// would make, once; the table itself takes nothing.
+TEST(KlondikeWin, AnInputDuringTheCelebrationShowsTheWinDialogAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(KlondikeTable&)> input;
+    };
+    const Case cases[] = {
+        {"a tap",
+         [](KlondikeTable& t) {
+             t.tapAt({480, 500});
+         }},
+        {"a key", [](KlondikeTable& t) { t.run.key(engine::kKeySpace); }},
+        {"the back key", [](KlondikeTable& t) { t.run.keyBack(); }},
+        {"a right click",
+         [](KlondikeTable& t) {
+             t.run.rightClick({480, 500});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KlondikeTable t;
+        oneCardToGo(t);
+        win(t);
+        t.takeHostCalls();
+        t.run.advance(2);
+        c.input(t);
+        auto* dialog = dynamic_cast<WinLayer*>(t.find("winlayer"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(t.takeHostCalls(), (std::vector<std::string>{"hideAd", "showFULL"}));
+        EXPECT_TRUE(t.screen->isBarShown()) << "the table took the input too";
+        t.run.advance(10);
+        EXPECT_TRUE(t.takeHostCalls().empty()) << "the calls are made once";
+    }
+}
+
+namespace {
+
+// The screen layer of the running scene once the fade is over ("Klondike", "MainMenuScene").
+std::string runningScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->isTransition()) return "";
+    for (engine::Node* child : scene->getChildren())
+        if (!child->getName().empty()) return child->getName();
+    return "";
+}
+
+struct WinExit {
+    const char* way;
+    std::function<void(KlondikeTable&)> take;
+    const char* screen;
+    GameData::GameType gameType;
+};
+
+const WinExit kWinExits[] = {
+    {"Replay", [](KlondikeTable& t) { t.press("Button_Replay", t.find("winlayer")); },
+     SolitaireKlondikeScene::kName, GameData::GameType::Replay},
+    {"New Game", [](KlondikeTable& t) { t.press("Button_NewGame", t.find("winlayer")); },
+     SolitaireKlondikeScene::kName, GameData::GameType::Normal},
+    {"Main Menu", [](KlondikeTable& t) { t.press("Button_MainMenu", t.find("winlayer")); },
+     "MainMenuScene", GameData::GameType::Normal},
+    {"back key", [](KlondikeTable& t) { t.run.keyBack(); }, "MainMenuScene",
+     GameData::GameType::Normal},
+};
+
+}  // namespace
+
+TEST(KlondikeWin, TheWinDialogReplaysDealsAnewOrGoesBackToTheMainMenu) {
+    for (const WinExit& exit : kWinExits) {
+        SCOPED_TRACE(exit.way);
         KlondikeTable t;
         t.data()->setGameType(GameData::GameType::Normal);
         oneCardToGo(t);
         win(t);
+        t.run.keyBack();  // before the dialog comes, the back key changes nothing
         t.run.advance(10);
-        t.press(replay ? "Button_Replay" : "Button_NewGame", t.find("winlayer"));
-        EXPECT_EQ(t.data()->getGameType(),
-                  replay ? GameData::GameType::Replay : GameData::GameType::Normal);
+        ASSERT_NE(dynamic_cast<WinLayer*>(t.find("winlayer")), nullptr);
+        EXPECT_EQ(runningScreen(), SolitaireKlondikeScene::kName);
+        exit.take(t);
+        EXPECT_EQ(t.data()->getGameType(), exit.gameType);
         t.run.advance(1.6);
         EXPECT_NE(engine::Director::getInstance()->getRunningScene(), t.sceneRoot.get());
+        EXPECT_EQ(runningScreen(), exit.screen);
     }
 }
 
@@ -168,9 +241,9 @@ TEST(KlondikeWin, AWonGameStaysWonWhenADialogsBackKeyClearsThePause) {
     waitUntilPlayed(t, 30);
     win(t);
     int score = t.screen->getScore();
-    float clock = t.screen->getTimePlay();
-    t.run.keyBack();  // the hidden menu hears it and clears the pause flag
-    EXPECT_FALSE(t.data()->isGamePause());
+    double clock = t.screen->getTimePlay();
+    // As the hidden menu's back handler does (the back key itself now ends the celebration).
+    t.data()->setGamePause(false);
     t.run.advance(5);
     EXPECT_EQ(t.screen->getScore(), score) << "the bonus is paid once";
     EXPECT_EQ(t.screen->getTimePlay(), clock) << "the clock of a won game stands still";
@@ -196,6 +269,23 @@ TEST(KlondikeAutoComplete, ThePromptIsOfferedOnceWhateverTheAnswer) {
     t.settle();
     t.dragAndSettle("Qs", t.at("Kh"));
     EXPECT_EQ(t.find("winlayer"), nullptr);
+}
+
+TEST(KlondikeAutoComplete, TheBackKeyAnswersNo) {
+    KlondikeTable t;
+    t.deal();
+    t.arrange({{0, "Kh"}, {1, "Ks Qh"}, {2, "Qs"}});
+    t.dragAndSettle("Qs", t.at("Kh"));
+    ASSERT_NE(dynamic_cast<AutoLayer*>(t.find("winlayer")), nullptr);
+    const std::size_t onFoundations = t.model()->getDropCards().size();
+    t.run.keyBack();
+    t.run.frames(1);
+    EXPECT_EQ(t.find("winlayer"), nullptr);
+    EXPECT_TRUE(t.screen->isAutoPromptShown()) << "not asked again in this game";
+    t.run.advance(2);
+    EXPECT_EQ(t.model()->getDropCards().size(), onFoundations) << "no card goes up by itself";
+    t.run.keyBack();  // the prompt's listener went with it
+    EXPECT_EQ(runningScreen(), SolitaireKlondikeScene::kName);
 }
 
 TEST(KlondikeAutoComplete, YesSendsTheLeftmostFittingTopUpEveryThreeTenths) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/core/KeyCode.h"
 #include "spider/SpiderTable.h"
 
 using engine::Vec2;
@@ -208,19 +211,38 @@ TEST(SpiderTapRefused, ACardCoveredByAnotherSuitDoesNothing) {
     EXPECT_EQ(t.screen->getMoves(), 0);
 }
 
-TEST(SpiderTapRefused, NothingIsPickedUpWhileCardsMoveButTheBarStillToggles) {
+// A tap while cards move lands them first and is then played on the table they leave.
+TEST(SpiderInputWhileMoving, ATapDuringAMoveIsPlayedOnceTheMoveHasLanded) {
     SpiderTable t;
     t.deal();
-    t.arrange(quietTableWith({{0, "Kc 8s"}, {1, "Kd 8d"}, {5, "9h"}}));
+    t.arrange(quietTableWith({{0, "Kc 8s"}, {1, "Kd 8d"}, {5, "9h"}, {6, "9c"}}));
     t.tap(t.card("8s"));
     ASSERT_TRUE(t.screen->isCardMove());
-    t.tap(t.card("8d"));  // the nine would take it too, but a card is moving: refused
+    t.tap(t.card("8d"));  // the nine of hearts is taken once the eight of spades lands
     t.tapAt({480, 400});
     t.settle();
     EXPECT_EQ(t.pile(5), "9h 8s");
-    EXPECT_EQ(t.pile(1), "Kd 8d");
-    EXPECT_EQ(t.screen->getMoves(), 1);
+    EXPECT_EQ(t.pile(6), "9c 8d");
+    EXPECT_EQ(t.screen->getMoves(), 2);
     EXPECT_FALSE(t.screen->isBarShown());
+}
+
+// A finished run takes a second to leave; a tap meanwhile is not lost.
+TEST(SpiderInputWhileMoving, ATapRightAfterARunIsFinishedIsPlayed) {
+    SpiderTable t;
+    t.deal();
+    t.arrange(
+        quietTableWith({{0, spider_test::run('s', 13, 2)}, {1, "Kd As"}, {2, "Kh 5h"}, {3, "6c"}}));
+    t.tap(t.card("As"));
+    t.run.frames(25);  // the ace has landed; the run is on its way
+    ASSERT_TRUE(t.screen->isCardMove());
+    ASSERT_EQ(t.model()->getFieldRow(spider_test::kFirstRunPile).size(), 13u);
+    t.tap(t.card("5h"));
+    EXPECT_EQ(t.pile(3), "6c 5h");
+    t.settle();
+    EXPECT_EQ(t.pile(0), "");
+    EXPECT_EQ(t.screen->getMoves(), 2);
+    EXPECT_EQ(t.card("Ks")->getPosition(), t.screen->tablePosition(spider_test::kFirstRunPile, 12));
 }
 
 TEST(SpiderTapRefused, ASecondFingerIsIgnoredAndACancelledTouchEndsItsTracking) {
@@ -375,4 +397,125 @@ TEST(SpiderRuns, TwoRunsFinishedByOneRowBothLeave) {
     EXPECT_EQ(t.model()->getFieldRow(11).size(), 13u);
     EXPECT_TRUE(t.model()->getFieldRow(0).empty());
     EXPECT_TRUE(t.model()->getFieldRow(1).empty());
+}
+
+// Keyboard play on the Spider table: the same group, rules and moves as a drag; the stock
+// last in the Tab order; redo after undo puts the move back.
+TEST(SpiderKeys, EnterPicksUpARunAndDropsItAsTheDragDoesAndRedoPutsItBack) {
+    auto play = [](bool byKeys) {
+        SpiderTable t;
+        t.deal();
+        t.arrange(quietTableWith({{0, "#Kc 8s 7s 6s"}, {1, "9d"}}));
+        if (byKeys) {
+            t.run.key(engine::kKeyTab);  // column 0
+            for (int i = 0; i < 2; ++i) t.run.key(engine::kKeyUp);
+            t.run.key(engine::kKeyEnter);
+            EXPECT_EQ(t.screen->getKeyHeld().size(), 3u);
+            t.run.key(engine::kKeyRight);
+            t.run.key(engine::kKeyEnter);
+        } else {
+            t.drag(SpiderTable::grip(t.card("8s")), t.at(t.card("9d")) + Vec2(0, 35));
+        }
+        t.settle();
+        EXPECT_EQ(t.pile(1), "9d 8s 7s 6s");
+        return std::make_pair(t.snapshot(), t.screen->getMoves());
+    };
+    const auto dragged = play(false);
+    EXPECT_EQ(play(true), dragged);
+
+    SpiderTable t;
+    t.deal();
+    for (int i = 0; i < 11; ++i) t.run.key(engine::kKeyTab);
+    EXPECT_EQ(t.screen->getFocusPile(), spider_test::kFirstStock);
+    t.run.key(engine::kKeyEnter);
+    t.settle();
+    const auto dealt = t.snapshot();
+    EXPECT_EQ(t.screen->getMoves(), 1);
+    t.run.key(engine::letterKey('z'), engine::kModCtrl);
+    t.settle();
+    EXPECT_NE(t.snapshot(), dealt);
+    t.run.key(engine::letterKey('y'), engine::kModCtrl);
+    t.settle();
+    EXPECT_EQ(t.snapshot(), dealt);
+    EXPECT_EQ(t.screen->getMoves(), 3);
+}
+
+// A column of thirty cards, as one suit reaches in ordinary play, closes up its face-down and
+// face-up steps alike so that its top card lies wholly above the bar, where a tap takes it.
+// The column opens out again as cards leave, and undo brings back the closed-up places.
+TEST(SpiderTallColumn, ClosesUpAboveTheBarAndItsTopCardTakesATap) {
+    SpiderTable t(1);
+    t.deal();
+    t.arrange({{0, "#Ks #Qs #Js #Ts #9s " + run('s', 13, 1) + " " + run('s', 13, 2)}, {1, "3s"}},
+              0);
+    const engine::RefVector<Trump>& tall = t.model()->getFieldRow(0);
+    ASSERT_EQ(tall.size(), 30u);
+    auto rest = [&t](int pile, int place) { return t.screen->tablePosition(pile, place); };
+    t.expectColumnAtRestAboveBar(tall, rest);
+    const float downStep = t.at(tall[0]).y - t.at(tall[1]).y;
+    const float upStep = t.at(tall[5]).y - t.at(tall[6]).y;
+    EXPECT_LT(upStep, 35.0f);
+    EXPECT_NEAR(downStep / upStep, 14.0f / 35.0f, 1e-4f) << "both steps close up alike";
+    EXPECT_NEAR(t.at(tall[29]).y - t.at(tall[28]).y, -upStep, 1e-3f);
+
+    Trump* two = t.top(0);
+    t.tap(two);
+    t.settle();
+    EXPECT_EQ(t.pile(1), "3s 2s");
+    ASSERT_EQ(tall.size(), 29u);
+    t.expectColumnAtRestAboveBar(tall, rest);
+    EXPECT_GT(t.at(tall[5]).y - t.at(tall[6]).y, upStep) << "one card fewer, a little more room";
+
+    t.press("Button_Undo");
+    t.settle();
+    ASSERT_EQ(tall.size(), 30u);
+    EXPECT_EQ(t.top(0), two);
+    t.expectColumnAtRestAboveBar(tall, rest);
+}
+
+// A run dropped on a column closes it up while the run flies; every card lands on its place
+// in the closed-up column, and a run that fits nowhere goes back to the closed-up places it
+// was picked up from.
+TEST(SpiderTallColumn, ARunMovedOntoOrBackToATallColumnLandsOnItsClosedUpPlaces) {
+    SpiderTable t(1);
+    t.deal();
+    t.arrange({{0, "#Ks #Qs #Js #Ts #9s " + run('s', 13, 1) + " " + run('s', 13, 9)},
+               {1, "#Ks 8s 7s 6s 5s"},
+               {2, "Ks"}},
+              0);
+    const engine::RefVector<Trump>& tall = t.model()->getFieldRow(0);
+    auto rest = [&t](int pile, int place) { return t.screen->tablePosition(pile, place); };
+    const Vec2 bottomUp = t.at(tall[5]);
+    EXPECT_EQ(bottomUp, columnPlace(0, 920 - 14 * 5)) << "23 cards still fit at full steps";
+
+    Trump* eight = t.model()->getFieldRow(1)[1];
+    t.drag(SpiderTable::grip(eight), t.at(t.top(0)) + Vec2(0, -35) + Vec2(0, 35));
+    t.settle();
+    ASSERT_EQ(tall.size(), 27u);
+    EXPECT_EQ(tall[23], eight);
+    t.expectColumnAtRestAboveBar(tall, rest);
+    EXPECT_EQ(t.at(tall[5]).x, bottomUp.x);
+    EXPECT_GT(t.at(tall[5]).y, bottomUp.y) << "the cards already there closed up too";
+
+    t.drag(SpiderTable::grip(eight), Vec2(480, 400));
+    t.settle();
+    EXPECT_EQ(tall.size(), 27u) << "nothing takes the run there";
+    t.expectColumnAtRestAboveBar(tall, rest);
+}
+
+// Redo brings back the spacing the move gave a tall column, also for the cards it left alone.
+TEST(SpiderTallColumn, RedoPutsTheColumnBackAsTheMoveLeftIt) {
+    SpiderTable t(1);
+    t.deal();
+    t.arrange({{0, "#Ks #Qs #Js #Ts #9s " + run('s', 13, 1) + " " + run('s', 13, 2)}, {1, "3s"}},
+              0);
+    t.tap(t.top(0));
+    t.settle();
+    const auto moved = t.snapshot();
+    t.press("Button_Undo");
+    t.settle();
+    ASSERT_NE(t.snapshot(), moved);
+    t.run.key(engine::letterKey('y'), engine::kModCtrl);
+    t.settle();
+    EXPECT_EQ(t.snapshot(), moved);
 }

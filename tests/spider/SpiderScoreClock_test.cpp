@@ -43,7 +43,7 @@ engine::Texture* image(const char* file) {
 TEST(SpiderClock, CountsEveryFrameAndShowsMinutesAndTwoDigitSeconds) {
     SpiderTable t;
     t.deal();
-    const float start = t.screen->getTimePlay();
+    const double start = t.screen->getTimePlay();
     t.run.frames(30);
     EXPECT_NEAR(t.screen->getTimePlay() - start, 0.5f, 1e-4f) << "advanced by every frame";
     while (t.screen->getTimePlay() < 125.6f) engine::Director::getInstance()->tick(0.1f);
@@ -57,7 +57,7 @@ TEST(SpiderClock, StandsStillWhileADialogPausesTheGame) {
     SpiderTable t;
     t.deal();
     t.press("Button_Menu");
-    const float paused = t.screen->getTimePlay();
+    const double paused = t.screen->getTimePlay();
     const std::string shown = t.label("Text_Time");
     for (int i = 0; i < 60; ++i) engine::Director::getInstance()->tick(1.0f);
     EXPECT_EQ(t.screen->getTimePlay(), paused);
@@ -153,7 +153,7 @@ TEST(SpiderClock, AtRestTheLoopMaySleepUntilTheNextSecond) {
     while (director->getActionManager()->hasRunningActions()) t.run.frames(1);
     t.run.frames(6);
     const double wait = engine::FramePacing::idleWait(*director);
-    const float time = t.screen->getTimePlay();
+    const double time = t.screen->getTimePlay();
     EXPECT_NEAR(wait, std::floor(time) + 1.0 - time, 1e-4);
     EXPECT_GT(wait, 0);
     const std::string before = t.label("Text_Time");

@@ -87,7 +87,7 @@ TEST(SpiderWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     EXPECT_TRUE(t.data()->isGamePause());
     const std::vector<std::string> sounds = t.takeSounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Sounds/win.mp3"), sounds.end());
-    const float time = t.screen->getTimePlay();
+    const double time = t.screen->getTimePlay();
     // Card i leaves for the path's start (5 + i) / 20 s after the win, one after another.
     const engine::RefVector<Trump>& all = t.model()->getAllCards();
     std::size_t i = 0;
@@ -100,11 +100,10 @@ TEST(SpiderWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     until(leaves + 0.04);
     EXPECT_NE(all[i]->getPosition(), rest);
 
-    // Nothing on the table answers any more.
+    // Nothing on the table answers any more (a tap on the felt would end the celebration).
     t.press("Button_Undo");
     t.press("Button_Hint");
-    t.tapAt({725, 1040});
-    sinceWin += 3.0 / 60;  // a frame per tap
+    sinceWin += 2.0 / 60;  // a frame per tap
     EXPECT_EQ(t.screen->getMoves(), moves + 1);
     t.takeHostCalls();
 
@@ -123,6 +122,18 @@ TEST(SpiderWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     for (Trump* card : all) EXPECT_FALSE(card->getData()->isReverse());
 }
 
+TEST(SpiderWin, ATapDuringTheCelebrationShowsTheWinDialogAtOnce) {
+    SpiderTable t;
+    oneCardToGo(t);
+    t.tap(t.card("As"));
+    while (!t.screen->isWon()) t.run.frames(1);
+    t.takeHostCalls();
+    t.tapAt({480, 400});
+    ASSERT_NE(dynamic_cast<WinLayer*>(t.screen->getChildByName("winlayer")), nullptr);
+    t.run.advance(11);
+    EXPECT_EQ(t.takeHostCalls(), (std::vector<std::string>{"hideAd", "showFULL"}));
+}
+
 TEST(SpiderWin, ALastRunThatLeavesWhileAMenuIsOpenIsStillAWin) {
     SpiderTable t;
     oneCardToGo(t);
@@ -135,7 +146,7 @@ TEST(SpiderWin, ALastRunThatLeavesWhileAMenuIsOpenIsStillAWin) {
     EXPECT_TRUE(t.screen->isWon());
     EXPECT_TRUE(t.data()->isGamePause());
     const int score = t.screen->getScore();
-    const float time = t.screen->getTimePlay();
+    const double time = t.screen->getTimePlay();
     // The menu clears the pause again; the game is not won twice, its time stays.
     t.press("Button_Menu");
     t.press("Button_Cancel", t.screen->getChildByName("menulayer"));
@@ -161,6 +172,14 @@ TEST(SpiderWin, TheDialogsReplayDealsTheSameCardsAndNewGameAsksForTheSuits) {
     t.press("Button_Cancel", suits);
     EXPECT_FALSE(suits->isVisible());
     EXPECT_TRUE(dialog->isVisible()) << "the win dialog stays under the suit dialog";
+    // The back key closes the suit dialog above the result, not the result too.
+    t.press("Button_NewGame", dialog);
+    EXPECT_TRUE(suits->isVisible());
+    t.run.keyBack();
+    t.run.advance(1.6);
+    EXPECT_FALSE(suits->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), t.sceneRoot.get());
 
     t.press("Button_Replay", dialog);
     EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Replay);

@@ -39,8 +39,9 @@ class FuzzGame {
     explicit FuzzGame(unsigned seed) : t(kSuits[seed % 3]), rng(seed), seed_(seed) {}
 
     void play(int actions) {
-        GameRandom::setSeedOverride(static_cast<long>(seed_));
+        GameRandom::setSeed(static_cast<long>(seed_));
         t.deal();
+        if (tallStart()) arrangeTallColumn();
         dealt = t.snapshot();
         for (const auto& c : dealt) deck[c.suit * 100 + c.value]++;
         checkTable("dealt");
@@ -81,6 +82,34 @@ class FuzzGame {
 
     bool won() const { return t.screen->isWon(); }
 
+    // The other one-suit games start with a column too tall for full steps, as long play
+    // in one suit builds, so that moves onto it, off it and back keep it closed up right.
+    bool tallStart() const { return kSuits[seed_ % 3] == 1 && seed_ % 2 == 1; }
+
+    // Column 0: five face-down cards under two runs from the king, 26 cards; the other
+    // columns share 28 of the cards left, face down under a face-up top; the rest is stock.
+    void arrangeTallColumn() {
+        std::map<int, std::string> table;
+        table[0] = "#Ks #Qs #Js #Ts #9s " + spider_test::run('s', 13, 1) + " " +
+                   spider_test::run('s', 13, 6);
+        std::map<int, int> left;
+        for (int value = 1; value <= 13; ++value) left[value] = 8;
+        for (const std::string& code : spider_test::split(table[0])) {
+            left[spider_test::valueOf(code[code.size() - 2])]--;  // "#Ks" or "Ks"
+        }
+        std::vector<int> values;
+        for (const auto& [value, n] : left) values.insert(values.end(), n, value);
+        std::shuffle(values.begin(), values.end(), rng);
+        for (int k = 0; k < 28; ++k) {
+            const int column = 1 + k % 9;
+            const bool top = k + 9 >= 28;  // the last card each column takes
+            std::string& text = table[column];
+            if (!text.empty()) text += ' ';
+            text += (top ? "" : "#") + spider_test::codeOf(3, values[static_cast<std::size_t>(k)]);
+        }
+        t.arrange(table);
+    }
+
     std::string where() const {
         std::ostringstream out;
         out << "seed " << seed_ << " step " << step << " (" << lastAction << ")";
@@ -91,7 +120,9 @@ class FuzzGame {
     void frames(int n) {
         for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
             t.run.frames(1);
-            if (!won() && !t.screen->isCardMove() && t.screen->getTouchId() == -1) {
+            // Cards picked up by key lie lifted until they are dropped.
+            if (!won() && !t.screen->isCardMove() && t.screen->getTouchId() == -1 &&
+                t.screen->getKeyHeld().empty()) {
                 checkTable("rest");
             }
         }
@@ -108,6 +139,10 @@ class FuzzGame {
             // closes it, as a player would; taps on it could start another game.
             lastAction = "close the dialog";
             dispatcher()->dispatchKeyReleased(engine::kKeyBack);
+            return;
+        }
+        if (pick(100) < 12) {
+            keyOrRightClick();
             return;
         }
         if (purposeful() && pick(100) < 85) {
@@ -130,7 +165,8 @@ class FuzzGame {
         } else if (roll < 84) {
             button("Button_Show");
         } else if (roll < 87) {
-            button(pick(2) ? "Button_Menu" : "Button_Setting");
+            const char* dialogs[] = {"Button_Menu", "Button_Setting", "Button_Help"};
+            button(dialogs[pick(3)]);
         } else if (roll < 91) {
             lastAction = "tap the table";
             t.tapAt({pickFloat(0, 960), pickFloat(0, 1280)});
@@ -275,14 +311,19 @@ class FuzzGame {
 
     void cancelledDrag() { fuzz::Gestures::cancelledDrag(*this); }
 
+    void keyOrRightClick() { fuzz::Gestures::keyOrRightClick(*this); }
+    void dismissPrompt() {}
+
     void undoEverything() {
         lastAction = "undo everything";
         dispatcher()->dispatchKeyReleased(engine::kKeyBack);  // an open dialog covers the bar
         t.data()->setGamePause(false);
         frames(1);
+        t.run.key(engine::kKeyBack);  // cards held by key go back
         if (!t.screen->isBarShown()) t.press("Button_Show");
         settle();
         Trump* first = t.model()->getAllCards().front();
+        const fuzz::Gestures::End end = fuzz::Gestures::endOf(*this, first->getStates().size());
         for (int guard = 0; !first->getStates().empty() && guard < 3000; ++guard) {
             t.press("Button_Undo");
             settle();
@@ -295,6 +336,7 @@ class FuzzGame {
         for (std::size_t i = 0; i < back.size(); ++i) {
             ASSERT_EQ(back[i], dealt[i]) << "card " << i << ", " << where();
         }
+        fuzz::Gestures::redoEverything(*this, end);
     }
 
     void checkRunPiles() {

@@ -38,6 +38,13 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(const Options& options) {
 
 bool DesktopBackend::open(const Options& options) {
     createdAt_ = SDL_GetPerformanceCounter();
+#if defined(__GLIBC__)
+    // Decoded images are large and short-lived here (their pixels go once the renderer
+    // has them), and they are decoded on worker threads. A fixed threshold maps each one
+    // of a megabyte or more on its own, so its memory returns when it is freed; glibc's
+    // moving threshold would keep them in per-thread heaps that are never trimmed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
@@ -46,6 +53,12 @@ bool DesktopBackend::open(const Options& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+#ifdef __ANDROID__
+    // On a phone the back key is the game's (its dialogs close on it) rather than Android's
+    // "leave the app", and the table stands upright.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+#endif
     window_ = Window::create(options.window);
     if (!window_) return false;
     canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
