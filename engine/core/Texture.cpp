@@ -28,6 +28,11 @@ SDL_Surface* Texture::decode(const std::string& path) {
     return IMG_Load(path.c_str());
 }
 
+SDL_Surface* Texture::decode(const std::vector<unsigned char>& bytes) {
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return memory ? IMG_Load_RW(memory, 1) : nullptr;
+}
+
 RefPtr<Texture> Texture::createWithFile(const std::string& path) {
     if (path.empty()) return nullptr;
     SDL_Surface* surface = decode(path);
@@ -44,10 +49,7 @@ RefPtr<Texture> Texture::createWithFileInBackground(const std::string& path) {
     int h = 0;
     if (!in.good() && !in.eof()) return nullptr;
     if (!ImageHeader::readSize(bytes->data(), bytes->size(), w, h)) return createWithFile(path);
-    auto decoding = std::async(std::launch::async, [bytes] {
-        SDL_RWops* memory = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        return memory ? IMG_Load_RW(memory, 1) : nullptr;
-    });
+    auto decoding = std::async(std::launch::async, [bytes] { return decode(*bytes); });
     return RefPtr<Texture>(new Texture(w, h, path, std::move(decoding)));
 }
 

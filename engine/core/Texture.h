@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -50,8 +51,11 @@ class Texture : public Ref {
     ~Texture() override;
 
   private:
-    // Every image file is decoded here, at load and when read again.
+    // Every image is decoded by one of these two, from its file (at load and when read
+    // again) or from the file's bytes (on a worker thread, the size already read from the
+    // header): the place for checks on what a file may hold.
     static SDL_Surface* decode(const std::string& path);
+    static SDL_Surface* decode(const std::vector<unsigned char>& bytes);
     // Takes the result of a background decode, once.
     void finishDecoding() const;
 
