@@ -20,8 +20,11 @@ int runDesktop(const Options& options) {
     }
     backend->setLifecycleHandlers([app] { app->applicationDidEnterBackground(); },
                                   [app] { app->applicationWillEnterForeground(); });
+    app->setQuitHandler([&backend] { backend->quit(); });
     if (!app->applicationDidFinishLaunching()) return 1;
     int status = backend->run();
+    app->applicationWillTerminate();
+    app->setQuitHandler(nullptr);
     backend.reset();
     finishLaunch();
     return status;
