@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "klondike/SolitaireKlondikeScene.h"
+#include "screens/StatsLayer.h"
 #include "settings/GameData.h"
 
 namespace {
@@ -62,6 +63,8 @@ bool WinLayer::init(SolitaireKlondikeScene* scene) {
         GameData::getInstance()->setGameType(GameData::GameType::Normal);
         scene->newGame();
     });
+    // Over the play screen, above this dialog: closing it comes back here.
+    onClick(root, "Button_Stats", [scene] { StatsLayer::open(scene); });
     setText(root, "Text_Score", number(scene->getScore()));
     setText(root, "Text_Moves", number(scene->getMoves()));
     int seconds = static_cast<int>(scene->getTimePlay());
