@@ -13,3 +13,8 @@ struct DriverRun {
 };
 
 DriverRun runGame(const std::vector<std::string>& args, const std::string& input);
+
+// As runGame, but the process is killed (SIGKILL) as soon as it has printed `lines` lines:
+// it is then somewhere in the commands after them, whatever it was doing.
+DriverRun runGameKilledAfter(const std::vector<std::string>& args, const std::string& input,
+                             std::size_t lines);

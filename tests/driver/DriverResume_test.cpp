@@ -5,10 +5,13 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DriverProcess.h"
@@ -20,7 +23,12 @@ using rapidjson::Document;
 using rapidjson::Value;
 
 std::vector<std::string> gameArgs(const std::string& store, std::vector<std::string> more) {
-    std::vector<std::string> args = {"--headless", "--script", "-", "--store", store, "--res",
+    std::vector<std::string> args = {"--headless",
+                                     "--script",
+                                     "-",
+                                     "--store",
+                                     store,
+                                     "--res",
                                      std::string(SOLITAIRE_SOURCE_DIR) + "/res"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
@@ -46,8 +54,8 @@ std::string text(const Value& v) {
 
 // What a resumed game must give back exactly.
 void expectSameGame(const Document& was, const Document& is) {
-    for (const char* key : {"piles", "score", "moves", "timePlay", "gameType", "dropCount",
-                            "scoringType", "suits"}) {
+    for (const char* key :
+         {"piles", "score", "moves", "timePlay", "gameType", "dropCount", "scoringType", "suits"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(was.HasMember(key) && is.HasMember(key));
         EXPECT_EQ(text(was[key]), text(is[key]));
@@ -93,22 +101,27 @@ const ResumeCase kCases[] = {
      {"--start", "klondike", "--draw", "3", "--scoring", "vegas", "--seed", "11"},
      "wait 5\ndump\n",
      repeat(kKlondikeStock, 9) + kKlondikeTaps + kUndo + kUndo + repeat(kKlondikeStock, 2),
-     "klondike", "Button_Solitaire"},
+     "klondike",
+     "Button_Solitaire"},
     {"Klondike draw one",
      {"--start", "klondike", "--seed", "4"},
      "wait 5\ndump\n",
      repeat(kKlondikeStock + "tap 650 1010\nwait 0.8\n", 5) + kUndo + kKlondikeTaps,
-     "klondike", "Button_Solitaire"},
+     "klondike",
+     "Button_Solitaire"},
     {"Spider two suits",
      {"--start", "spider", "--suits", "2", "--seed", "3"},
      "wait 6\ndump\n",
      "tap 725 1040\nwait 1.5\ntap 165 815\nwait 1\ntap 235 815\nwait 1\ntap 305 815\nwait 1\n" +
          kUndo + "tap 690 1040\nwait 1.5\ntap 795 829\nwait 1\nclick Button_Hint\nwait 1\n",
-     "spider", "Button_Spider"},
+     "spider",
+     "Button_Spider"},
     {"the daily game",
      {"--start", "menu", "--seed", "9"},
      "wait 3.5\nclick Button_Daily\nwait 0.5\nclick Button_Play\nwait 6.5\ndump\n",
-     repeat(kKlondikeStock, 4) + kKlondikeTaps + kUndo, "klondike", "Button_Solitaire"},
+     repeat(kKlondikeStock, 4) + kKlondikeTaps + kUndo,
+     "klondike",
+     "Button_Solitaire"},
 };
 
 }  // namespace
@@ -117,7 +130,8 @@ TEST(DriverResume, AKeptGameContinuesExactlyAndUndoesBackToItsDeal) {
     for (const ResumeCase& c : kCases) {
         SCOPED_TRACE(c.label);
         testing_support::TempDir store;
-        DriverRun first = runGame(gameArgs(store.path(), c.start), c.reachGame + c.play + "wait 2\ndump\n");
+        DriverRun first =
+            runGame(gameArgs(store.path(), c.start), c.reachGame + c.play + "wait 2\ndump\n");
         ASSERT_EQ(first.status, 0) << first.err;
         std::vector<Document> before = dumps(first);
         ASSERT_EQ(before.size(), 2u);
@@ -126,10 +140,9 @@ TEST(DriverResume, AKeptGameContinuesExactlyAndUndoesBackToItsDeal) {
         const int steps = undoSteps(file);
         ASSERT_GT(steps, 0) << "no game kept";
 
-        DriverRun second =
-            runGame(gameArgs(store.path(), {"--start", "menu"}),
-                    std::string("click ") + c.button + "\nwait 1.5\ndump\n" +
-                        repeat(kUndo, steps) + "dump\n");
+        DriverRun second = runGame(gameArgs(store.path(), {"--start", "menu"}),
+                                   std::string("click ") + c.button + "\nwait 1.5\ndump\n" +
+                                       repeat(kUndo, steps) + "dump\n");
         ASSERT_EQ(second.status, 0) << second.err;
         std::vector<Document> after = dumps(second);
         ASSERT_EQ(after.size(), 2u);
@@ -170,4 +183,36 @@ TEST(DriverResume, TheChoicesOfTheSettingsDialogAreThereAtTheNextStart) {
     EXPECT_EQ(d[0]["dropCount"].GetInt(), 3);
     EXPECT_EQ(d[0]["scoringType"].GetInt(), 2);
     EXPECT_EQ(d[0]["gameType"].GetInt(), 0);
+}
+
+TEST(DriverResume, AKillAtAnyMomentNeverLeavesAKeptGameThatDoesNotPlay) {
+    // A dump after each step, so that each run is killed at another point of the play:
+    // during a move, a rest, a write of the kept game or of the statistics.
+    std::string play = "wait 5\n";
+    for (int i = 0; i < 10; ++i) {
+        play += "tap 780 1010\ndump\nwait 0.2\ntap 650 1010\ndump\nwait 0.3\n";
+        if (i % 3 == 2) play += "click Button_Undo\ndump\nwait 0.4\n";
+    }
+    for (std::size_t lines = 1; lines <= 22; lines += 3) {
+        SCOPED_TRACE("killed after " + std::to_string(lines) + " lines");
+        testing_support::TempDir store;
+        DriverRun killed = runGameKilledAfter(
+            gameArgs(store.path(), {"--start", "klondike", "--draw", "3", "--seed", "5"}), play,
+            lines);
+        EXPECT_EQ(killed.status, 128 + SIGKILL);
+        DriverRun next = runGame(gameArgs(store.path(), {"--start", "menu"}),
+                                 "click Button_Solitaire\nwait 6\ndump\n");
+        ASSERT_EQ(next.status, 0) << next.err;
+        std::vector<Document> d = dumps(next);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_STREQ(d[0]["scene"].GetString(), "Klondike");
+        std::set<std::pair<int, int>> cards;
+        for (const Value& pile : d[0]["piles"].GetArray())
+            for (const Value& card : pile.GetArray())
+                cards.insert({card["suit"].GetInt(), card["value"].GetInt()});
+        EXPECT_EQ(cards.size(), 52u);
+        // The kept game was whole: nothing had to be set aside.
+        for (const auto& entry : std::filesystem::directory_iterator(store.path()))
+            EXPECT_EQ(entry.path().string().find("damaged"), std::string::npos) << entry.path();
+    }
 }

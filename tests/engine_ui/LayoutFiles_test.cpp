@@ -17,10 +17,10 @@
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
-#include "settings/GameStats.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "settings/GameStats.h"
 #include "support/LogCapture.h"
 
 using engine::Node;
