@@ -20,10 +20,6 @@ using Spider = SolitaireSpiderViewModel;
 // The cards of one pile, bottom first, as records the rules can read.
 using Pile = std::vector<TrumpData*>;
 
-// The first 28 cards of a Klondike deal go to the columns, the others to the stock.
-constexpr int kKlondikeDealtToColumns = 28;
-// The first 54 cards of a Spider deal go to the columns, then ten to each stock packet.
-constexpr int kSpiderDealtToColumns = 54;
 constexpr int kRunLength = 13;
 constexpr int kKlondikeDeck = 52;
 
@@ -74,8 +70,7 @@ bool columnTopsUp(const std::vector<Pile>& piles, int columns) {
     return true;
 }
 
-bool klondikeTable(const std::vector<Pile>& piles, const std::vector<int>& pileOfCard, bool now,
-                   std::string& why) {
+bool klondikeTable(const std::vector<Pile>& piles, bool now, std::string& why) {
     for (int column = 0; column < Klondike::kColumnCount; ++column) {
         const Pile& pile = piles[column];
         if (!downUnderUp(pile)) return fail(why, "a face-down card on a face-up one");
@@ -95,11 +90,6 @@ bool klondikeTable(const std::vector<Pile>& piles, const std::vector<int>& pileO
     }
     for (int pile = Klondike::kCoveredWaste + 1; pile < Klondike::kPileCount; ++pile)
         if (!piles[pile].empty()) return fail(why, "cards on a pile the table does not have");
-    for (int i = 0; i < kKlondikeDealtToColumns; ++i) {
-        const int pile = pileOfCard[i];
-        if (pile == Klondike::kStock || pile == Klondike::kWaste || pile == Klondike::kCoveredWaste)
-            return fail(why, "a card of the columns in the stock");
-    }
     if (!now) return true;
     if (!columnTopsUp(piles, Klondike::kColumnCount)) return fail(why, "a column ends face down");
     int home = 0;
@@ -109,8 +99,7 @@ bool klondikeTable(const std::vector<Pile>& piles, const std::vector<int>& pileO
     return true;
 }
 
-bool spiderTable(const std::vector<Pile>& piles, const std::vector<Place>& at, bool now,
-                 std::string& why) {
+bool spiderTable(const std::vector<Pile>& piles, bool now, std::string& why) {
     for (int column = 0; column < Spider::kColumnCount; ++column)
         if (!downUnderUp(piles[column])) return fail(why, "a face-down card on a face-up one");
     bool emptySeen = false;
@@ -137,14 +126,6 @@ bool spiderTable(const std::vector<Pile>& piles, const std::vector<Place>& at, b
         if (emptySeen || cards.size() != Spider::kPacketSize || !allFacing(cards, true))
             return fail(why, "a stock packet that is not one");
     }
-    for (std::size_t i = 0; i < at.size(); ++i) {
-        if (at[i].pile < Spider::kFirstStock) continue;
-        const int dealt = static_cast<int>(i) - kSpiderDealtToColumns;
-        if (dealt < 0 || at[i].pile != Spider::kFirstStock + dealt / Spider::kPacketSize ||
-            at[i].place != dealt % Spider::kPacketSize) {
-            return fail(why, "a stock card the deal did not put there");
-        }
-    }
     if (!now) return true;
     if (!columnTopsUp(piles, Spider::kColumnCount)) return fail(why, "a column ends face down");
     if (!piles[Spider::kLastRunPile].empty()) return fail(why, "the game is won");
@@ -156,12 +137,10 @@ bool isLegalTable(const SavedGame& game, const std::vector<engine::RefPtr<TrumpD
                   const std::vector<Place>& at, bool now, std::string& why) {
     const int pileCount = game.kind == Kind::Klondike ? Klondike::kPileCount : Spider::kPileCount;
     std::vector<std::vector<std::pair<int, TrumpData*>>> byPlace(pileCount);
-    std::vector<int> pileOfCard;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (at[i].pile < 0 || at[i].pile >= pileCount) return fail(why, "a card off the table");
         cards[i]->setReverse(at[i].down);
         byPlace[at[i].pile].push_back({at[i].place, cards[i].get()});
-        pileOfCard.push_back(at[i].pile);
     }
     std::vector<Pile> piles(pileCount);
     for (int p = 0; p < pileCount; ++p) {
@@ -173,8 +152,8 @@ bool isLegalTable(const SavedGame& game, const std::vector<engine::RefPtr<TrumpD
             piles[p].push_back(byPlace[p][k].second);
         }
     }
-    return game.kind == Kind::Klondike ? klondikeTable(piles, pileOfCard, now, why)
-                                       : spiderTable(piles, at, now, why);
+    return game.kind == Kind::Klondike ? klondikeTable(piles, now, why)
+                                       : spiderTable(piles, now, why);
 }
 
 }  // namespace

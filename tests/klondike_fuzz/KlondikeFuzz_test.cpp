@@ -1,6 +1,7 @@
 // Plays many seeded Klondike games with random touches, drags and button presses, some of
 // them while cards are still flying, and checks the table after every frame on which it is
-// at rest. At the end of each game it undoes every move and expects the deal back exactly.
+// at rest. Now and then the program "restarts" with the game it kept, which must come back
+// exactly. At the end of each game it undoes every move and expects the deal back exactly.
 //
 // KLONDIKE_FUZZ_GAMES (default 10) and KLONDIKE_FUZZ_ACTIONS (default 300) make it longer;
 // KLONDIKE_FUZZ_SEED starts at another seed.
@@ -59,8 +60,8 @@ class FuzzGame {
             undoEverything();
         }
         if (std::getenv("KLONDIKE_FUZZ_VERBOSE")) {
-            std::printf("seed %u: %d moves, %zu to undo, %zu on the foundations%s\n", seed_, moves,
-                        history, up, finished ? ", won" : "");
+            std::printf("seed %u: %d moves, %zu to undo, %zu on the foundations%s, %d restarts\n",
+                        seed_, moves, history, up, finished ? ", won" : "", restarts);
         }
     }
 
@@ -143,6 +144,10 @@ class FuzzGame {
             } else {
                 playALegalMove();
             }
+            return;
+        }
+        if (pick(40) == 0) {
+            restartWithKeptGame();
             return;
         }
         int roll = pick(100);
@@ -279,6 +284,47 @@ class FuzzGame {
         t.dragFinger(gripOf(o.card), o.to);
     }
 
+    // Every card's undo history: where it lay and stood before each move.
+    std::vector<std::vector<klondike_test::CardState>> histories() const {
+        std::vector<std::vector<klondike_test::CardState>> out;
+        for (Trump* card : t.model()->getAllCards()) {
+            out.emplace_back();
+            for (std::size_t k = 0; k < card->getStates().size(); ++k) {
+                const TrumpData* was = card->getStates().at(k);
+                const Vec2 stood = card->getPositions().at(k);
+                out.back().push_back({was->getSuit(), was->getValue(), was->getFieldX(),
+                                      was->getFieldY(), was->isReverse(), stood.x, stood.y});
+            }
+        }
+        return out;
+    }
+
+    // The program ends and starts again with the game it kept: table, undo history, score,
+    // moves, hint charges and clock come back exactly, and play goes on from there.
+    void restartWithKeptGame() {
+        lastAction = "restart with the kept game";
+        settle();
+        if (t.screen->isCardMove() || t.screen->getTouchId() != -1 || won() ||
+            t.screen->getMoves() == 0) {
+            return;
+        }
+        const std::vector<klondike_test::CardState> table = t.snapshot();
+        const auto history = histories();
+        const int score = t.screen->getScore();
+        const int moves = t.screen->getMoves();
+        const int penalty = t.screen->getPenalty();
+        const float clock = t.screen->getTimePlay();
+        t.resumeKeptGame();
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_EQ(t.snapshot(), table) << where();
+        ASSERT_EQ(histories(), history) << where();
+        EXPECT_EQ(t.screen->getScore(), score) << where();
+        EXPECT_EQ(t.screen->getMoves(), moves) << where();
+        EXPECT_EQ(t.screen->getPenalty(), penalty) << where();
+        EXPECT_EQ(t.screen->getTimePlay(), clock) << where();
+        ++restarts;
+    }
+
     void tapSomething() { fuzz::Gestures::tapSomething(*this); }
 
     void twoFingers() { fuzz::Gestures::twoFingers(*this); }
@@ -350,6 +396,7 @@ class FuzzGame {
     std::mt19937 rng;
     unsigned seed_;
     int step = -1;
+    int restarts = 0;
     std::string lastAction = "deal";
     std::vector<klondike_test::CardState> dealt;
 };

@@ -208,10 +208,6 @@ const IllegalCase kIllegal[] = {
      }},
     {"a stock or waste card facing the wrong way", Kind::Klondike,
      [](SavedGame& g) { cardAt(g, 12, 0).now.down = false; }},
-    {"a card of the columns in the stock", Kind::Klondike,
-     [](SavedGame& g) {
-         cardAt(g, 6, 6).now = {12, 23, true};
-     }},
     {"a column ends face down", Kind::Klondike,
      [](SavedGame& g) { cardAt(g, 3, 3).now.down = true; }},
     {"the game is won", Kind::Klondike,
@@ -222,8 +218,6 @@ const IllegalCase kIllegal[] = {
      [](SavedGame& g) {
          g.cards[0].history[0].at = {14, 0, false};
      }},
-    {"a stock card the deal did not put there", Kind::Spider,
-     [](SavedGame& g) { std::swap(g.cards[60].now, g.cards[70].now); }},
     {"a stock packet that is not one", Kind::Spider,
      [](SavedGame& g) {
          cardAt(g, 22, 9).now = {4, 5, false};

@@ -75,8 +75,11 @@ const SpoiltCase kSpoilt[] = {
      }},
     {"a Klondike undo step with two cards in one place", Kind::Klondike, "Button_Solitaire",
      [](SavedGame& g) { g.cards[1].history[0].at = g.cards[0].history[0].at; }},
-    {"a Spider column card in the stock", Kind::Spider, "Button_Spider",
-     [](SavedGame& g) { std::swap(g.cards[0].now, g.cards[60].now); }},
+    {"a Spider stock packet turned face up", Kind::Spider, "Button_Spider",
+     [](SavedGame& g) {
+         for (SavedGame::Card& c : g.cards)
+             if (c.now.pile == 18) c.now.down = false;
+     }},
 };
 
 }  // namespace

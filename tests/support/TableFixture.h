@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "cards/GameRandom.h"
@@ -24,8 +27,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "host/AppActivityStandIn.h"
+#include "klondike/SavedGame.h"
 #include "settings/GameData.h"
 #include "settings/SoundGame.h"
+#include "spider/SolitaireSpiderScene.h"
 #include "sprites/Trump.h"
 #include "support/TempDir.h"
 
@@ -103,6 +108,30 @@ class TableFixture {
         settle();
         takeSounds();
         takeHostCalls();
+    }
+
+    // A new start of the program that goes on with the game kept in the store folder, as
+    // the main menu's button does: the process forgets everything but the files, and the
+    // screen is built from the kept game. The old screen keeps its game first, as going to
+    // the background would.
+    void resumeKeptGame() {
+        constexpr bool spider = std::is_same_v<Screen, SolitaireSpiderScene>;
+        constexpr SavedGame::Kind kind =
+            spider ? SavedGame::Kind::Spider : SavedGame::Kind::Klondike;
+        if (screen) screen->keepGame();
+        screen = nullptr;
+        sceneRoot = nullptr;
+        engine::Director::getInstance()->reset();
+        GameData::destroyInstance();
+        SoundGame::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        std::optional<SavedGame> kept = SavedGame::load(kind);
+        ASSERT_TRUE(kept) << "no game kept";
+        sceneRoot = Screen::createResumedScene(std::move(*kept));
+        ASSERT_TRUE(sceneRoot);
+        engine::Director::getInstance()->runWithScene(sceneRoot);
+        screen = dynamic_cast<Screen*>(sceneRoot->getChildren().front());
+        ASSERT_TRUE(table().model()) << "the kept game was not laid out";
     }
 
     // Follows the screen a replay brought in, once its deal has settled. Fatal when the
