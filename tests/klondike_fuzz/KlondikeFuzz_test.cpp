@@ -284,21 +284,6 @@ class FuzzGame {
         t.dragFinger(gripOf(o.card), o.to);
     }
 
-    // Every card's undo history: where it lay and stood before each move.
-    std::vector<std::vector<klondike_test::CardState>> histories() const {
-        std::vector<std::vector<klondike_test::CardState>> out;
-        for (Trump* card : t.model()->getAllCards()) {
-            out.emplace_back();
-            for (std::size_t k = 0; k < card->getStates().size(); ++k) {
-                const TrumpData* was = card->getStates().at(k);
-                const Vec2 stood = card->getPositions().at(k);
-                out.back().push_back({was->getSuit(), was->getValue(), was->getFieldX(),
-                                      was->getFieldY(), was->isReverse(), stood.x, stood.y});
-            }
-        }
-        return out;
-    }
-
     // The program ends and starts again with the game it kept: table, undo history, score,
     // moves, hint charges and clock come back exactly, and play goes on from there.
     void restartWithKeptGame() {
@@ -308,20 +293,7 @@ class FuzzGame {
             t.screen->getMoves() == 0) {
             return;
         }
-        const std::vector<klondike_test::CardState> table = t.snapshot();
-        const auto history = histories();
-        const int score = t.screen->getScore();
-        const int moves = t.screen->getMoves();
-        const int penalty = t.screen->getPenalty();
-        const float clock = t.screen->getTimePlay();
-        t.resumeKeptGame();
-        if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_EQ(t.snapshot(), table) << where();
-        ASSERT_EQ(histories(), history) << where();
-        EXPECT_EQ(t.screen->getScore(), score) << where();
-        EXPECT_EQ(t.screen->getMoves(), moves) << where();
-        EXPECT_EQ(t.screen->getPenalty(), penalty) << where();
-        EXPECT_EQ(t.screen->getTimePlay(), clock) << where();
+        t.restartAndExpectTheSameGame(where());
         ++restarts;
     }
 

@@ -134,6 +134,40 @@ class TableFixture {
         ASSERT_TRUE(table().model()) << "the kept game was not laid out";
     }
 
+    // Every card's undo history: where it lay and stood before each move.
+    std::vector<std::vector<CardState>> histories() const {
+        std::vector<std::vector<CardState>> out;
+        for (Trump* card : table().model()->getAllCards()) {
+            out.emplace_back();
+            for (std::size_t k = 0; k < card->getStates().size(); ++k) {
+                const TrumpData* was = card->getStates().at(k);
+                const engine::Vec2 stood = card->getPositions().at(k);
+                out.back().push_back({was->getSuit(), was->getValue(), was->getFieldX(),
+                                      was->getFieldY(), was->isReverse(), stood.x, stood.y});
+            }
+        }
+        return out;
+    }
+
+    // resumeKeptGame() on a table at rest, checking that table, undo history, score, moves,
+    // hint charges and clock come back exactly. `where` names the moment for a failure.
+    void restartAndExpectTheSameGame(const std::string& where) {
+        const std::vector<CardState> before = snapshot();
+        const auto history = histories();
+        const int score = screen->getScore();
+        const int moves = screen->getMoves();
+        const int penalty = screen->getPenalty();
+        const float clock = screen->getTimePlay();
+        resumeKeptGame();
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_EQ(snapshot(), before) << where;
+        ASSERT_EQ(histories(), history) << where;
+        EXPECT_EQ(screen->getScore(), score) << where;
+        EXPECT_EQ(screen->getMoves(), moves) << where;
+        EXPECT_EQ(screen->getPenalty(), penalty) << where;
+        EXPECT_EQ(screen->getTimePlay(), clock) << where;
+    }
+
     // Follows the screen a replay brought in, once its deal has settled. Fatal when the
     // running screen is not a new one of this game.
     void takeOverReplay() {
