@@ -207,7 +207,7 @@ void MainMenuScene::toggleQuitDialog() {
     if (auto* title = engine::ui::seekWidget<engine::ui::Text>(quit, "Text_Title"))
         title->setString("Quit Solitaire?");
     if (auto* question = engine::ui::seekWidget<engine::ui::Text>(quit, "Text_Question"))
-        question->setString("Your game is kept for next time.");
+        question->setString("Any game in progress is kept.");
     onClick(quit, "Button_Quit", [] { GameApplication::getInstance()->quit(); });
     Node* raw = quit.get();
     onClick(quit, "Button_Cancel", [raw] { raw->setVisible(false); });

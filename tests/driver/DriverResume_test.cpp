@@ -216,3 +216,29 @@ TEST(DriverResume, AKillAtAnyMomentNeverLeavesAKeptGameThatDoesNotPlay) {
             EXPECT_EQ(entry.path().string().find("damaged"), std::string::npos) << entry.path();
     }
 }
+
+TEST(DriverResume, ClickReachesTheStatisticsAndQuitEndsTheRunWithTheGameKept) {
+    testing_support::TempDir store;
+    // One game played in the default mode, then the statistics from the main menu: Reset asks
+    // first, Cancel keeps the figures, Reset clears them; Quit ends the run at once.
+    DriverRun run = runGame(
+        gameArgs(store.path(), {"--start", "klondike"}),
+        "wait 5\n" + kKlondikeStock + kKlondikeStock +
+            "click Button_Menu\nclick Button_MainMenu\nwait 2\nclick Button_Rank\ndump\n"
+            "click Button_Reset\nclick Button_ResetNo\ndump\nclick Button_Reset\n"
+            "click Button_ResetYes\ndump\nclick Button_Cancel\nkey back\ndump\nclick Button_Quit\n"
+            "dump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Document> d = dumps(run);
+    ASSERT_EQ(d.size(), 4u) << "the run went on after Quit";
+    EXPECT_EQ(text(d[0]["dialogs"]), "[\"statslayer\"]");
+    EXPECT_EQ(d[0]["stats"]["played"].GetInt(), 1);
+    EXPECT_STREQ(
+        d[0]["labels"]["statslayer/StatsLayer/klondike-draw1-standard/Text_Played"].GetString(),
+        "1");
+    EXPECT_EQ(d[1]["stats"]["played"].GetInt(), 1);
+    EXPECT_EQ(d[2]["stats"]["played"].GetInt(), 0);
+    EXPECT_EQ(text(d[3]["dialogs"]), "[\"dialogquit\"]");
+    // The statistics went, the game in progress stays for the next start.
+    EXPECT_GT(undoSteps(store.file("klondike-game.json")), 0);
+}
