@@ -21,6 +21,7 @@ int runDesktop(const Options& options) {
     backend->setLifecycleHandlers([app] { app->applicationDidEnterBackground(); },
                                   [app] { app->applicationWillEnterForeground(); });
     app->setQuitHandler([&backend] { backend->quit(); });
+    installHost();
     if (!app->applicationDidFinishLaunching()) return 1;
     int status = backend->run();
     app->applicationWillTerminate();

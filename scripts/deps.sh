@@ -6,7 +6,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   rapidjson-dev libcurl4-openssl-dev libpugixml-dev libpng-dev
   libcairo2-dev libvorbis-dev libmp3lame-dev libjpeg62-turbo-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth"
+  fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth
+  default-jdk-headless"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
