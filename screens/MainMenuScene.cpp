@@ -11,7 +11,6 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
