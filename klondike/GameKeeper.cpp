@@ -88,8 +88,9 @@ std::string GameKeeper::statsMode() const {
 
 void GameKeeper::resumeWith(SavedGame game) {
     GameData* data = GameData::getInstance();
+    // The draw count stays the player's setting for the next deal; the table keeps the
+    // game's own.
     data->setGameType(static_cast<GameData::GameType>(game.gameType));
-    data->setDropCount(game.dropCount);
     data->setScoringType(static_cast<GameData::ScoringType>(game.scoringType));
     data->setNumberOfSuit(game.suits);
     if (game.gameType == static_cast<int>(GameData::GameType::Daily)) {
@@ -133,7 +134,7 @@ bool GameKeeper::layOut(const SavedGame& game, std::string& why) {
     if (auto* spider = dynamic_cast<SolitaireSpiderScene*>(&screen)) {
         spider->spiderModel = SolitaireSpiderViewModel::createWithDeal(deal);
     } else {
-        screen.model = SolitaireKlondikeViewModel::createWithDeal(deal);
+        screen.model = SolitaireKlondikeViewModel::createWithDeal(deal, game.dropCount);
     }
     if (!cards()) {
         why = "the table could not be made";
@@ -163,14 +164,14 @@ bool GameKeeper::layOut(const SavedGame& game, std::string& why) {
     screen.score = game.score;
     screen.moves = game.moves;
     screen.penalty = game.penalty;
-    screen.timePlay = static_cast<float>(game.timePlay);
+    screen.timePlay.resumeAt(game.timePlay);
     screen.layOutAtRest();
     showCounters();
     return true;
 }
 
 void GameKeeper::showCounters() {
-    const int whole = static_cast<int>(screen.timePlay);
+    const int whole = screen.timePlay.wholeSeconds();
     screen.setLabel("Text_Time", SolitaireKlondikeScene::formatClock(whole / 60, whole % 60));
     screen.updateMoves(0);
     screen.updateScore();
@@ -181,7 +182,7 @@ SavedGame GameKeeper::capture() const {
     game.score = screen.score;
     game.moves = screen.moves;
     game.penalty = screen.penalty;
-    game.timePlay = screen.timePlay;
+    game.timePlay = screen.timePlay.seconds();
     for (Trump* card : *cards()) {
         const TrumpData* data = card->getData();
         SavedGame::Card kept{data->getSuit(),
@@ -217,7 +218,8 @@ void GameKeeper::takeOverSlot() {
     GameData* data = GameData::getInstance();
     mode.kind = kind();
     mode.gameType = static_cast<int>(data->getGameType());
-    mode.dropCount = data->getDropCount();
+    // The draw count the table was dealt with, which a later change of the setting leaves.
+    mode.dropCount = kind() == Kind::Klondike ? screen.getTableDropCount() : data->getDropCount();
     mode.scoringType = static_cast<int>(data->getScoringType());
     mode.suits = data->getNumberOfSuit();
     if (data->getGameType() == GameData::GameType::Daily) {
@@ -253,13 +255,13 @@ void GameKeeper::keepNow() {
         return;
     }
     if (!lastRest) return;
-    lastRest->timePlay = screen.timePlay;
+    lastRest->timePlay = screen.timePlay.seconds();
     lastRest->write();
 }
 
 void GameKeeper::takeWin() {
     winTaken = true;
     countPlayed();
-    GameStats::recordWin(modeOf(mode), screen.timePlay, screen.moves, screen.score);
+    GameStats::recordWin(modeOf(mode), screen.timePlay.seconds(), screen.moves, screen.score);
     if (owns()) SavedGame::remove(kind());
 }

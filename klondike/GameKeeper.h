@@ -32,9 +32,9 @@ class GameKeeper {
     GameKeeper(const GameKeeper&) = delete;
     GameKeeper& operator=(const GameKeeper&) = delete;
 
-    // The screen continues `game` instead of dealing. The store's settings (draw count,
-    // scoring, suits, game type, the daily date) take the game's at once, so the screen is
-    // built for it.
+    // The screen continues `game` instead of dealing. The store's settings (scoring, suits,
+    // game type, the daily date) take the game's at once, so the screen is built for it; the
+    // draw count setting stays for the next deal, the table draws as the game did.
     void resumeWith(SavedGame game);
     // Lays out the game given to resumeWith at rest, counters and clock included. False when
     // there is none, or when its table cannot be played: the file is then set aside and

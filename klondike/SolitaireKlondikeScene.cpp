@@ -7,6 +7,7 @@
 
 #include "cards/GameRandom.h"
 #include "cards/TrumpHint.h"
+#include "daily/Calendar.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -264,6 +265,16 @@ void SolitaireKlondikeScene::initUI() {
         playEffect(kClick);
         showDialog("helplayer", [] { return RefPtr<Node>(HelpLayer::create()); });
     });
+    showDailyDate();
+}
+
+void SolitaireKlondikeScene::showDailyDate() {
+    if (data()->getGameType() != GameData::GameType::Daily) return;
+    auto* label = dynamic_cast<engine::ui::Text*>(findInLayout("Text_Daily"));
+    if (!label) return;
+    label->setString("Daily challenge, " + std::to_string(data()->getDaySelect()) + " " +
+                     Calendar::getStringMonth(data()->getMonthSelect()));
+    label->setVisible(true);
 }
 
 void SolitaireKlondikeScene::openSettings(const std::function<RefPtr<Node>()>& make) {
@@ -463,7 +474,7 @@ Vec2 SolitaireKlondikeScene::cardPosition(int pile, int place) const {
     }
     if (isFoundation(pile)) return {kColumnX + kColumnStepX * (pile - kFirstFoundation), kTopRowY};
     if (pile == kWaste) {
-        if (data()->getDropCount() == 1) return {kWasteX, kTopRowY};
+        if (getTableDropCount() == 1) return {kWasteX, kTopRowY};
         return {kFannedWasteX + kFanStepX * place, kTopRowY};
     }
     if (pile == kStock) return kStockPlace;
@@ -913,20 +924,20 @@ void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
 
 void SolitaireKlondikeScene::updateTime(float dt) {
     if (gamePaused() || won) return;
-    timePlay += dt;
+    timePlay.advance(dt);
     int minutes = 0;
     int seconds = 0;
     if (isOnline()) {
-        int left = std::max(0, static_cast<int>(kMatchSeconds - timePlay));
+        int left = std::max(0, static_cast<int>(kMatchSeconds - timePlay.seconds()));
         minutes = left / 60;
         seconds = left % 60;
     } else {
-        int whole = static_cast<int>(timePlay);
+        int whole = timePlay.wholeSeconds();
         minutes = whole / 60;
         seconds = whole % 60;
     }
     setLabel("Text_Time", formatClock(minutes, seconds));
-    if (isOnline() && timePlay >= kMatchSeconds) {
+    if (isOnline() && timePlay.seconds() >= kMatchSeconds) {
         youDraw();
         return;
     }
@@ -968,12 +979,16 @@ void SolitaireKlondikeScene::updateMoves(int n) {
 int SolitaireKlondikeScene::getScore() const {
     return score;
 }
-float SolitaireKlondikeScene::getTimePlay() const {
-    return timePlay;
+double SolitaireKlondikeScene::getTimePlay() const {
+    return timePlay.seconds();
 }
 int SolitaireKlondikeScene::getMoves() const {
     return moves;
 }
+int SolitaireKlondikeScene::getTableDropCount() const {
+    return model ? model->getDropCount() : data()->getDropCount();
+}
+
 int SolitaireKlondikeScene::getDropCount() const {
     return dropCount;
 }
@@ -1180,7 +1195,9 @@ void SolitaireKlondikeScene::takeWin() {
     won = true;
     if (touchListener) touchListener->setEnabled(false);
     data()->setGamePause(true);
-    float bonus = 60000.0f - 60000.0f * (timePlay / 600.0f);
+    // In single precision, as the bonus has always been reckoned.
+    const float played = static_cast<float>(timePlay.seconds());
+    float bonus = 60000.0f - 60000.0f * (played / 600.0f);
     if (bonus < 0) bonus = 0;
     score += static_cast<int>(bonus);
 }

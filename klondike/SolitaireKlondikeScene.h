@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "klondike/GameKeeper.h"
+#include "klondike/PlayClock.h"
 #include "klondike/SavedGame.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/EndGameLayerOnline.h"
@@ -89,7 +90,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual void flipFieldCard();
     virtual void endTween();
     virtual int getScore() const;
-    virtual float getTimePlay() const;
+    virtual double getTimePlay() const;
     virtual int getMoves() const;
     virtual int getDropCount() const;
     virtual int getScoreType() const;
@@ -119,6 +120,10 @@ class SolitaireKlondikeScene : public engine::Layer {
     // column as they lie now. Deal, moves and undo all use these places.
     engine::Vec2 cardPosition(int pile, int place) const;
 
+    // The draw count the running table deals with: the one it was dealt with, or before the
+    // deal the one it will be dealt with. The settings' choice waits for the next deal.
+    int getTableDropCount() const;
+
     // Read access (driver dump, tests).
     SolitaireKlondikeViewModel* getModel() const { return model.get(); }
     engine::Node* getLayoutRoot() const { return layoutRoot; }
@@ -140,6 +145,8 @@ class SolitaireKlondikeScene : public engine::Layer {
     void playEffect(const std::string& file) const;
     bool isOnline() const;
     void toggleBar();
+    // A daily game names its date above the table.
+    void showDailyDate();
     // Shows the named dialog if the screen has it, else makes one with `make` (which may
     // give none while that dialog is not built yet) and adds it at the dialogs' z-order.
     void showDialog(const std::string& name,
@@ -223,7 +230,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::RefVector<TrumpHint> hints;
     int penalty = 0;
     int score = 0;
-    float timePlay = 0;
+    PlayClock timePlay;
     int moves = 0;
     int dropCount = 0;
     int scoreType = 0;

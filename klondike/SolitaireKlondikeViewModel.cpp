@@ -25,9 +25,10 @@ engine::RefPtr<SolitaireKlondikeViewModel> SolitaireKlondikeViewModel::create() 
 }
 
 engine::RefPtr<SolitaireKlondikeViewModel> SolitaireKlondikeViewModel::createWithDeal(
-    engine::RefVector<TrumpData> cards) {
+    engine::RefVector<TrumpData> cards, int dropCount) {
     engine::RefPtr<SolitaireKlondikeViewModel> model(new SolitaireKlondikeViewModel());
     if (!model->Node::init() || !isWholeDeck(cards)) return nullptr;
+    model->dropCount = dropCount;
     model->deal = std::move(cards);
     model->dealValid = true;
     model->layOut();
@@ -36,6 +37,7 @@ engine::RefPtr<SolitaireKlondikeViewModel> SolitaireKlondikeViewModel::createWit
 
 bool SolitaireKlondikeViewModel::init() {
     if (!Node::init()) return false;
+    dropCount = GameData::getInstance()->getDropCount();
     dealValid = takeDeal();
     if (!dealValid) {
         engine::logError(kTag, "no deal, the table stays empty: %s", dealError.c_str());
@@ -195,7 +197,7 @@ engine::RefVector<Trump> SolitaireKlondikeViewModel::getHintCards() const {
 }
 
 int SolitaireKlondikeViewModel::getDropCount() const {
-    return GameData::getInstance()->getDropCount();
+    return dropCount;
 }
 
 // The card is looked for in the pile its record names first; the undo rebuilds pile lists

@@ -31,9 +31,10 @@ class SolitaireKlondikeViewModel : public engine::Node {
 
     static engine::RefPtr<SolitaireKlondikeViewModel> create();
     // A table of these records, laid out as the deal lays them (a kept game, whose cards
-    // then go to their places); no deal is drawn and the saved deal is left alone.
+    // then go to their places), drawing `dropCount` cards; no deal is drawn and the saved
+    // deal is left alone.
     static engine::RefPtr<SolitaireKlondikeViewModel> createWithDeal(
-        engine::RefVector<TrumpData> cards);
+        engine::RefVector<TrumpData> cards, int dropCount);
     // Lays out a deal. A deal that cannot be had (an unusable deal file, a saved deal that is
     // not a whole deck) leaves every pile empty and isDealValid() false; the markers are
     // made all the same, so the table is empty, never broken.
@@ -60,6 +61,8 @@ class SolitaireKlondikeViewModel : public engine::Node {
     BlankCard* getStockBlank() const;
     engine::RefVector<Trump> getTouchCards() const;
     engine::RefVector<Trump> getHintCards() const;
+    // The draw count this table was dealt with. A change in the settings counts from the
+    // next deal: a stock laid out for one card at a time must not start dealing three.
     int getDropCount() const;
 
     // Takes the card out of its pile and puts it on top of `pile`. The places of the cards
@@ -91,4 +94,5 @@ class SolitaireKlondikeViewModel : public engine::Node {
     engine::RefVector<TrumpData> deal;
     bool dealValid = false;
     std::string dealError;
+    int dropCount = 1;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "klondike/SolitaireKlondikeScene.h"
+#include "screens/MenuLayer.h"
 #include "screens/StatsLayer.h"
 #include "settings/GameData.h"
 
@@ -54,6 +55,15 @@ engine::RefPtr<WinLayer> WinLayer::create(SolitaireKlondikeScene* scene) {
     return layer;
 }
 
+WinLayer::~WinLayer() {
+    MenuLayer::stopListening(keyListener);
+}
+
+void WinLayer::onExit() {
+    Layer::onExit();
+    MenuLayer::stopListening(keyListener);
+}
+
 bool WinLayer::init(SolitaireKlondikeScene* scene) {
     if (!Layer::init()) return false;
     engine::RefPtr<engine::Node> root = engine::ui::LayoutLoader::createNode("WinLayer.csb");
@@ -63,8 +73,14 @@ bool WinLayer::init(SolitaireKlondikeScene* scene) {
         GameData::getInstance()->setGameType(GameData::GameType::Normal);
         scene->newGame();
     });
+    onClick(root, "Button_MainMenu", [] { MenuLayer::leaveForMainMenu(); });
     // Over the play screen, above this dialog: closing it comes back here.
     onClick(root, "Button_Stats", [scene] { StatsLayer::open(scene); });
+    // The suit choice that Spider's New Game opens above the result, and the statistics,
+    // take their own back key.
+    keyListener = MenuLayer::listenForBackKey(MenuLayer::kTopDialogKeyPriority, [this] {
+        if (MenuLayer::isTopDialog(this)) MenuLayer::leaveForMainMenu();
+    });
     setText(root, "Text_Score", number(scene->getScore()));
     setText(root, "Text_Moves", number(scene->getMoves()));
     int seconds = static_cast<int>(scene->getTimePlay());

@@ -551,12 +551,12 @@ void SolitaireSpiderScene::showScore() {
 void SolitaireSpiderScene::updateTime(float dt) {
     // A dialog closed after the win clears the pause, but the time of a won game is kept.
     if (data()->isGamePause() || won) return;
-    timePlay += dt;
-    int whole = static_cast<int>(timePlay);
+    timePlay.advance(dt);
+    int whole = timePlay.wholeSeconds();
     // A match counts its whole seconds down from ten minutes, so it opens at 10:00.
     if (isOnline()) whole = std::max(0, static_cast<int>(kMatchSeconds) - whole);
     setLabel("Text_Time", formatClock(whole / 60, whole % 60));
-    if (isOnline() && timePlay >= kMatchSeconds) {
+    if (isOnline() && timePlay.seconds() >= kMatchSeconds) {
         youDraw();
         return;
     }

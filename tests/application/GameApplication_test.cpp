@@ -150,7 +150,7 @@ TEST_F(GameApplicationTest, GoingAwayKeepsTheRunningGameWithTheClockOfNow) {
         ASSERT_TRUE(kept);
         EXPECT_EQ(kept->moves, atRest->moves);
         EXPECT_EQ(kept->cards, atRest->cards);
-        EXPECT_EQ(static_cast<float>(kept->timePlay), game->getTimePlay());
+        EXPECT_DOUBLE_EQ(kept->timePlay, game->getTimePlay());
         EXPECT_GT(kept->timePlay, atRest->timePlay);
         Director::getInstance()->startAnimation();
         SavedGame::remove(Kind::Klondike);

@@ -52,13 +52,18 @@ std::string text(const Value& v) {
     return buffer.GetString();
 }
 
-// What a resumed game must give back exactly.
+// What a resumed game must give back exactly. The draw count a Klondike table deals with is
+// `tableDropCount`; `dropCount` is the player's setting, which waits for the next deal.
 void expectSameGame(const Document& was, const Document& is) {
     for (const char* key :
-         {"piles", "score", "moves", "timePlay", "gameType", "dropCount", "scoringType", "suits"}) {
+         {"piles", "score", "moves", "timePlay", "gameType", "scoringType", "suits"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(was.HasMember(key) && is.HasMember(key));
         EXPECT_EQ(text(was[key]), text(is[key]));
+    }
+    ASSERT_EQ(was.HasMember("tableDropCount"), is.HasMember("tableDropCount"));
+    if (was.HasMember("tableDropCount")) {
+        EXPECT_EQ(was["tableDropCount"].GetInt(), is["tableDropCount"].GetInt());
     }
 }
 
@@ -148,6 +153,9 @@ TEST(DriverResume, AKeptGameContinuesExactlyAndUndoesBackToItsDeal) {
         ASSERT_EQ(after.size(), 2u);
         EXPECT_EQ(text(after[0]["dialogs"]), "[]");
         expectSameGame(before[1], after[0]);
+        // The first runs chose their rules on the command line, for themselves only; the
+        // second run's setting is the kept one, and only the next deal takes it up.
+        EXPECT_EQ(after[0]["dropCount"].GetInt(), 1);
         // Every move the first run made is taken back, down to the deal itself.
         EXPECT_EQ(text(after[1]["piles"]), text(before[0]["piles"]));
         EXPECT_TRUE(std::filesystem::exists(file));

@@ -126,7 +126,7 @@ std::vector<Need> winLayer() {
                            {"Text_Moves", Kind::Text},
                            {"Text_Time", Kind::Text},
                            {"Text_BestScore", Kind::Text}};
-    append(n, buttons("", {"Button_Replay", "Button_NewGame", "Button_Stats"}));
+    append(n, buttons("", {"Button_Replay", "Button_NewGame", "Button_MainMenu", "Button_Stats"}));
     return n;
 }
 

@@ -125,7 +125,13 @@ class FuzzGame {
         if (std::getenv("KLONDIKE_FUZZ_TRACE")) std::printf("%d %s\n", step, lastAction.c_str());
         if (AutoLayer* open = prompt()) {
             lastAction = "answer the prompt";
-            t.press(pick(2) ? "Button_Yes" : "Button_No", open);
+            // The back key says no, as the No button does.
+            const int answer = pick(3);
+            if (answer == 2) {
+                dispatcher()->dispatchKeyReleased(engine::kKeyBack);
+            } else {
+                t.press(answer == 1 ? "Button_Yes" : "Button_No", open);
+            }
             return;
         }
         if (t.data()->isGamePause()) {

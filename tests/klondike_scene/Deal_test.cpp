@@ -133,6 +133,11 @@ TEST(KlondikeDeal, ReplayOfADailyGameStaysDailyAndNewGameIsNormal) {
     t.run.advance(2);
     t.screen = dynamic_cast<SolitaireKlondikeScene*>(
         engine::Director::getInstance()->getRunningScene()->getChildren().front());
+    EXPECT_TRUE(t.find("Text_Daily")->isVisible()) << "the replayed daily game names its date";
     t.screen->newGame();
     EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Normal);
+    t.run.advance(2);
+    t.screen = dynamic_cast<SolitaireKlondikeScene*>(
+        engine::Director::getInstance()->getRunningScene()->getChildren().front());
+    EXPECT_FALSE(t.find("Text_Daily")->isVisible());
 }

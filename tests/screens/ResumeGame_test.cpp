@@ -117,7 +117,7 @@ TEST_F(ResumeGameTest, LeavingForTheMainMenuKeepsTheGameWithItsClock) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->getMoves(), game.moves);
     run(3);
-    const float played = screen->getTimePlay();
+    const double played = screen->getTimePlay();
     EXPECT_GT(played, game.timePlay);
     click("Button_Menu");
     click("Button_MainMenu");
@@ -125,5 +125,5 @@ TEST_F(ResumeGameTest, LeavingForTheMainMenuKeepsTheGameWithItsClock) {
     std::optional<SavedGame> kept = SavedGame::load(Kind::Klondike);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->moves, game.moves);
-    EXPECT_FLOAT_EQ(static_cast<float>(kept->timePlay), played);
+    EXPECT_DOUBLE_EQ(kept->timePlay, played);
 }

@@ -157,7 +157,7 @@ class TableFixture {
         const int score = screen->getScore();
         const int moves = screen->getMoves();
         const int penalty = screen->getPenalty();
-        const float clock = screen->getTimePlay();
+        const double clock = screen->getTimePlay();
         resumeKeptGame();
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_EQ(snapshot(), before) << where;
