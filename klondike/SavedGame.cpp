@@ -232,7 +232,8 @@ std::string SavedGame::toJson() const {
 
 std::optional<SavedGame> SavedGame::fromJson(const std::string& text, std::string& error) {
     rapidjson::Document d;
-    d.Parse(text.c_str(), text.size());
+    // The clock is a double: it must read back to the very value written.
+    d.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
     if (d.HasParseError() || !d.IsObject()) {
         error = "not a JSON object";
         return std::nullopt;

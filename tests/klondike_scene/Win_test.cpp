@@ -8,6 +8,7 @@
 #include "klondike/SavedGame.h"
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
+#include "screens/StatsLayer.h"
 #include "screens/WinLayer.h"
 #include "settings/GameStats.h"
 
@@ -338,4 +339,21 @@ TEST(KlondikeWin, AGameIsKeptOnlyOnceAMoveCameToRest) {
     EXPECT_EQ(kept->dailyMonth, 4);
     EXPECT_EQ(kept->dailyDay, 1);
     EXPECT_EQ(GameStats::get("daily").played, 1);
+}
+
+TEST(KlondikeWin, TheStatisticsOpenOverTheResultAndTheBackKeyClosesThemFirst) {
+    KlondikeTable t;
+    oneCardToGo(t);
+    win(t);
+    t.run.advance(11);
+    engine::Node* result = t.find("winlayer");
+    ASSERT_TRUE(result && result->isVisible());
+    t.press("Button_Stats", result);
+    engine::Node* stats = t.find(StatsLayer::kName);
+    ASSERT_TRUE(stats && stats->isVisible());
+    EXPECT_EQ(t.label("Text_Won", t.find("daily", stats)), "1");
+    t.run.keyBack();
+    EXPECT_FALSE(stats->isVisible());
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_EQ(engine::Director::getInstance()->getPendingScene(), nullptr);
 }

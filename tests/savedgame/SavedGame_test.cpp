@@ -95,13 +95,19 @@ TEST_F(SavedGameTest, WhatIsWrittenIsReadBackWhole) {
         game.dailyDay = 25;
         game.penalty = -6;
         game.score = -47;
-        // A clock at full precision: resuming must not round the time away.
-        game.timePlay = 1234.567890123;
         game.cards[3].history[0].x = 181.125;
-        ASSERT_TRUE(game.write());
+        // Clocks summed from frames, as the game sums them: each must read back to the very
+        // same double, not one a step away (these counts are ones a quick parse gets wrong).
+        for (int frames : {7, 14, 15}) {
+            game.timePlay = 0;
+            for (int frame = 0; frame < frames; ++frame) game.timePlay += 1.0f / 60.0f;
+            ASSERT_TRUE(game.write());
+            std::optional<SavedGame> read = SavedGame::load(game.kind);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(*read, game) << frames << " frames";
+        }
         std::optional<SavedGame> read = SavedGame::load(game.kind);
         ASSERT_TRUE(read);
-        EXPECT_EQ(*read, game);
         std::string why;
         EXPECT_TRUE(SavedGameCheck::isPlayable(*read, why)) << why;
         // Written whole or not at all: no temporary file is left beside it.
