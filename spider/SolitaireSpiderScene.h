@@ -80,6 +80,7 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
 
   protected:
     SolitaireSpiderScene() = default;
+    const char* helpPage() const override;
 
   private:
     friend class GameKeeper;

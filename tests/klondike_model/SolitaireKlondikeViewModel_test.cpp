@@ -25,7 +25,7 @@ class ModelTest : public cardstest::CardsTest {
         GameData::getInstance()->setMap(number);
     }
     static engine::RefPtr<Model> shuffled(long seed) {
-        GameRandom::setSeedOverride(seed);
+        GameRandom::setSeed(seed);
         return Model::create();
     }
 };

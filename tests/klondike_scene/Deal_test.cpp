@@ -114,7 +114,7 @@ TEST(KlondikeDeal, AnUnusableDealLeavesAnEmptyTableThatStillAnswers) {
 TEST(KlondikeDeal, ReplayAfterANormalGameDealsTheSameCardsAgain) {
     KlondikeTable t;
     t.data()->setGameType(GameData::GameType::Normal);
-    GameRandom::setSeedOverride(7);
+    GameRandom::setSeed(7);
     t.deal();
     std::vector<klondike_test::CardState> before = t.snapshot();
 
