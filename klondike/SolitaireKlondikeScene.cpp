@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "cards/GameRandom.h"
@@ -229,7 +230,10 @@ bool SolitaireKlondikeScene::init() {
     }
 
     initUI();
-    schedule([this](float) { keeper.tick(); }, "keepGame");
+    // The keeper acts only on what moves, animations and inputs change, and those come in
+    // frames of their own: it never needs one, so a table at rest may sleep.
+    schedule([this](float) { keeper.tick(); }, "keepGame",
+             [] { return std::numeric_limits<double>::infinity(); });
     if (!keeper.restore()) afterDealWait([this] { startGame(); });
     return true;
 }

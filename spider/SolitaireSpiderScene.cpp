@@ -214,6 +214,10 @@ void SolitaireSpiderScene::startGame() {
     dealTableau();
     layOutStock();
     listenForTouches();
+    startClock();
+}
+
+void SolitaireSpiderScene::startClock() {
     // The clock shows whole seconds: between them (and while it stands still) nothing
     // here changes, so the loop may sleep.
     schedule([this](float dt) { updateTime(dt); }, "updateTime",
@@ -234,7 +238,7 @@ void SolitaireSpiderScene::layOutAtRest() {
         addChild(card, pileOf(card) + placeOf(card));
     }
     listenForTouches();
-    afterDealWait([this] { schedule([this](float dt) { updateTime(dt); }, "updateTime"); });
+    afterDealWait([this] { startClock(); });
 }
 
 void SolitaireSpiderScene::dealTableau() {

@@ -94,6 +94,8 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     const char* helpPage() const override;
 
   private:
+    // The clock, a per-frame update that lets an idle loop sleep to its next second.
+    void startClock();
     friend class GameKeeper;
 
     void dealTableau();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/actions/ActionManager.h"
+#include "engine/backend/sdl/FramePacing.h"
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/EndGameLayerOnline.h"
 
@@ -148,4 +150,17 @@ TEST(KlondikeOnline, AWonMatchShowsTheResultInsteadOfTheCelebration) {
     EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Replay);
     t.run.advance(1.6);
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), t.sceneRoot.get());
+}
+
+// A dealt table left alone needs no frame until its clock's next second: nothing on it
+// (the clock, the keeper of the game) asks for every frame.
+TEST(KlondikeScreen, AtRestTheLoopMaySleepUntilTheClocksNextSecond) {
+    KlondikeTable t;
+    t.deal();
+    engine::Director* director = engine::Director::getInstance();
+    while (director->getActionManager()->hasRunningActions()) t.run.frames(1);
+    t.run.advance(1.3);
+    const double wait = engine::FramePacing::idleWait(*director);
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, 1.0 + 1e-6);
 }
