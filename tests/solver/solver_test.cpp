@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "Card.h"
 #include "KlondikeDeal.h"
 #include "KlondikeMove.h"
@@ -285,4 +288,36 @@ TEST(KlondikeMove, TextForms) {
     const auto line = parseLine("draw\n\nmove 0 7 1\n");
     ASSERT_TRUE(line);
     EXPECT_EQ(formatLine(*line), "draw\nmove 0 7 1\n");
+}
+
+TEST(KlondikeSolver, PrunedSearchWinsWhatThePlainSearchWins) {
+    // Random deals on which the cuts once proved a winnable deal lost, the same way in
+    // both: a card could go up only with the next of its suit on top of a column (in the
+    // first, the two of clubs waiting for the three), and the cards on that next one could
+    // leave it only once it fitted its foundation.
+    struct Case {
+        const char* file;
+        int draw;
+    };
+    const Case cases[] = {{"clubs-wait-draw3.txt", 3}, {"clubs-wait-draw1.txt", 1}};
+    for (const Case& c : cases) {
+        const std::string path =
+            std::string(SOLITAIRE_SOURCE_DIR) + "/tests/fixtures/deals/pruning/" + c.file;
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto deal = KlondikeDeal::parse(text.str());
+        ASSERT_TRUE(deal) << path;
+        SolverOptions options;
+        options.drawCount = c.draw;
+        options.maxStates = 2'000'000;
+        const SolverResult pruned = KlondikeSolver(options).solve(*deal);
+        EXPECT_EQ(pruned.verdict, Verdict::Won) << c.file;
+        if (pruned.verdict != Verdict::Won) continue;
+        const std::vector<int> cards(deal->cards().begin(), deal->cards().end());
+        RuleCheckerTable table(cards, c.draw);
+        const ReplayOutcome replay = replayText(table, formatLine(pruned.line));
+        EXPECT_TRUE(replay.accepted) << c.file << ": " << replay.error;
+        EXPECT_EQ(replay.foundationCards, 52) << c.file;
+    }
 }

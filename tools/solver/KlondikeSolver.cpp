@@ -488,14 +488,12 @@ int Search::generate(const State& s, Move* out) const {
     Reach reach;
     computeReach(s, reach);
     uint64_t faceUp = 0;
-    uint64_t tops = 0;
     uint8_t where[kCardCount];
     uint8_t place[kCardCount];
     int firstEmpty = -1;
     for (int c = 0; c < kColumnCount; ++c) {
         const Column& column = s.column[c];
         if (column.size() == 0 && firstEmpty < 0) firstEmpty = c;
-        if (column.size() > 0) tops |= uint64_t{1} << column.top();
         for (int j = column.down; j < column.size(); ++j) {
             faceUp |= uint64_t{1} << column.cards[j];
             where[column.cards[j]] = static_cast<uint8_t>(c);
@@ -576,9 +574,17 @@ int Search::generate(const State& s, Move* out) const {
     for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
         if (has(faceUp, king) ? place[king] > 0 : worthComing(king)) kingWaiting = true;
     }
-    // The card after this one in its suit could follow it up at once.
+    // The card after this one in its suit could follow it up: it is in reach or face up in
+    // a column, even under other cards. Asking for a top card here would deadlock with the
+    // run cut below: the cards on the next one move off it only once it fits its
+    // foundation, that is once this card is up, and this card would wait for them. Safe:
+    // take a winning line and the first time it sends up the card x + 1 after x. Nothing
+    // between x going up and that depends on x being up but the moves that uncover x + 1,
+    // so x can go up right before the first of them, when x + 1 is face up (a face-down
+    // x + 1 is first turned up by a move that is never cut). Each run move off x + 1 then
+    // finds x + 1 fitting its foundation, and x + 1 goes up at once after the last one.
     auto nextCanGoUp = [&](int card) {
-        return cardValue(card) < kKing && has(tops | reach.cards, card + 4);
+        return cardValue(card) < kKing && has(faceUp | reach.cards, card + 4);
     };
 
     int count = 0;
