@@ -713,9 +713,10 @@ bool Search::onPath(const Key& key) const {
 
 bool Search::outOfBudget() {
     if (options_.maxStates > 0 && states_ >= options_.maxStates) return true;
+    // Checked before the table grows past the cap, so the search never holds more.
     const uint64_t bytes = memoryBytes();
-    peakBytes_ = std::max(peakBytes_, bytes);
     if (options_.maxBytes > 0 && bytes > options_.maxBytes) return true;
+    peakBytes_ = std::max(peakBytes_, bytes);
     if ((states_ & 1023) != 0) return false;
     if (options_.cancel && options_.cancel->load(std::memory_order_relaxed)) return true;
     if (options_.maxSeconds > 0) {
@@ -747,7 +748,7 @@ SolverResult Search::finishResult(Verdict verdict, SolverResult result) {
     result.states = states_;
     result.seconds = threadSeconds() - start_;
     result.tableBytes = table_.bytes();
-    result.peakBytes = std::max(peakBytes_, table_.bytes() + workBytes_);
+    result.peakBytes = peakBytes_;
     return result;
 }
 

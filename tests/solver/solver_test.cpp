@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -185,13 +186,26 @@ TEST(KlondikeSolver, FoundationCardComesBackToHoldAnother) {
 }
 
 TEST(KlondikeSolver, GivesUpWithUnknownWhenTheBudgetIsSpent) {
-    SolverOptions options;
-    options.maxStates = 3;
-    // A deal that takes more than three states to decide under either count.
+    // A deal that takes more than three states, and a table beyond 8 MB, to decide under
+    // either count; with and without the best-first probe.
     const KlondikeDeal deal = KlondikeDeal::shuffled(8);
-    for (int draw : {1, 3}) {
-        options.drawCount = draw;
-        EXPECT_EQ(KlondikeSolver(options).solve(deal).verdict, Verdict::Unknown);
+    std::atomic<bool> cancelled{true};
+    for (int budget = 0; budget < 3; ++budget) {
+        for (uint64_t probe : {uint64_t{0}, uint64_t{20'000}}) {
+            SolverOptions options;
+            options.probeStates = probe;
+            if (budget == 0) options.maxStates = 3;
+            if (budget == 1) options.maxBytes = 8 << 20;
+            if (budget == 2) options.cancel = &cancelled;
+            for (int draw : {1, 3}) {
+                options.drawCount = draw;
+                const SolverResult result = KlondikeSolver(options).solve(deal);
+                EXPECT_EQ(result.verdict, Verdict::Unknown) << budget << " " << draw;
+                if (budget == 1) {
+                    EXPECT_LE(result.peakBytes, uint64_t{8} << 20);
+                }
+            }
+        }
     }
 }
 
