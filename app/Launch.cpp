@@ -77,6 +77,7 @@ bool prepareLaunch(const Options& options, const char* argv0, std::string& error
     data->setDropCount(options.draw);
     data->setScoringType(static_cast<GameData::ScoringType>(options.scoring));
     data->setNumberOfSuit(options.suits);
+    if (options.deal) data->nextDealNumber = *options.deal;
 
     GameApplication* app = GameApplication::nativeEntry();
     app->setResourceFolder(res);

@@ -14,6 +14,7 @@ struct Options {
     std::string resDir = "";  // --res DIR; empty: next to the binary, then ./res
     std::string configFile;   // --config FILE
     std::optional<long> seed;
+    std::optional<long> deal;      // --deal N: the first Klondike deal's number
     std::string start = "splash";  // splash | menu | klondike | spider
     int suits = 1;
     int draw = 1;

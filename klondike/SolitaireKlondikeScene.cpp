@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "host/AdMob.h"
+#include "klondike/KlondikeAdvisor.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/AutoLayer.h"
 #include "screens/EndGameLayerOnline.h"
@@ -64,6 +65,12 @@ constexpr float kDragThreshold = 50;
 constexpr float kBarToggleMinY = 256;
 constexpr float kBarToggleMaxY = 640;
 constexpr float kMatchSeconds = 300;
+constexpr float kHintMessageTime = 4;
+constexpr Vec2 kDealNumberPlace{480, 1118};
+constexpr float kDealNumberSize = 20;
+constexpr Vec2 kHintMessagePlace{480, 560};
+constexpr float kHintMessageWidth = 760;
+constexpr float kHintMessageSize = 34;
 
 constexpr int kDragZ = 999;
 constexpr int kDialogZ = 9999;
@@ -205,6 +212,8 @@ bool SolitaireKlondikeScene::init() {
 
 void SolitaireKlondikeScene::onExit() {
     Layer::onExit();
+    // Leaving the table (a new deal, the menu, quitting) gives up its search at once.
+    if (advisor) advisor->stop();
     if (touchListener) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
     }
@@ -354,6 +363,21 @@ void SolitaireKlondikeScene::startGame() {
     }
     listenForTouches();
     schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime");
+    showDealNumber();
+    if (KlondikeAdvisor::mode() != KlondikeAdvisor::Mode::Off)
+        advisor = std::make_unique<KlondikeAdvisor>();
+    schedule([this](float) { adviseAtRest(); }, "advise");
+}
+
+// In small type above the top row, so a player can name the deal and play it again.
+void SolitaireKlondikeScene::showDealNumber() {
+    if (model->getDealNumber() <= 0) return;
+    RefPtr<engine::ui::Text> label = engine::ui::Text::create(
+        "Deal " + std::to_string(model->getDealNumber()), "", kDealNumberSize);
+    if (!label) return;
+    label->setPosition(kDealNumberPlace);
+    label->setOpacity(200);
+    addChild(label, kLayoutZ + 1, "Text_DealNumber");
 }
 
 void SolitaireKlondikeScene::showMatchPanels() {
@@ -952,7 +976,100 @@ int SolitaireKlondikeScene::getScoreType() const {
 void SolitaireKlondikeScene::hint(engine::Ref* /*sender*/) {
     // A press while a finger holds cards would select candidates under the finger's feet.
     if (isCardMove() || isDragging() || !model) return;
+    if (hintFromSolver()) return;
     showNextHint([this] { searchHints(); }, model->getCloseStockCards());
+}
+
+void SolitaireKlondikeScene::adviseAtRest() {
+    if (!advisor || !model || won || isDragging() || anyCardMoving(model->getAllCards())) return;
+    advisor->follow(*model);
+}
+
+std::optional<bool> SolitaireKlondikeScene::isWinnable() const {
+    if (!advisor) return std::nullopt;
+    return advisor->isWinnable();
+}
+
+bool SolitaireKlondikeScene::isSolverSearching() const {
+    return advisor && advisor->isSearching();
+}
+
+std::optional<solver::KlondikeMove> SolitaireKlondikeScene::getAdvisedMove() const {
+    if (!advisor) return std::nullopt;
+    return advisor->nextMove();
+}
+
+bool SolitaireKlondikeScene::hintFromSolver() {
+    if (!advisor) return false;
+    advisor->follow(*model);
+    if (const std::optional<solver::KlondikeMove> move = advisor->nextMove())
+        return hintLineMove(*move);
+    if (advisor->isWinnable() != false) return false;
+    std::string text = "No winning line from here.";
+    if (const std::optional<int> undos = advisor->undosToWinnable()) {
+        text += " Undo " + std::to_string(*undos) + (*undos == 1 ? " move" : " moves") +
+                " to get back to one.";
+    }
+    showHintMessage(text);
+    return true;
+}
+
+// The line's next move in the table search's own highlight and at its own charge.
+bool SolitaireKlondikeScene::hintLineMove(const solver::KlondikeMove& move) {
+    RefPtr<TrumpHint> found = TrumpHint::create();
+    if (move.kind != solver::KlondikeMove::Kind::Move) {
+        RefVector<Trump>& stock = model->getCloseStockCards();
+        if (!stock.empty()) {
+            stock.back()->runActionHint();
+        } else {
+            found->blanks.pushBack(model->getStockBlank());
+            found->hint();
+        }
+        return true;
+    }
+    RefVector<Trump>& from = model->getFieldRow(move.from);
+    if (move.count < 1 || static_cast<int>(from.size()) < move.count) return false;
+    RefVector<Trump> group;
+    for (std::size_t i = from.size() - static_cast<std::size_t>(move.count); i < from.size(); ++i)
+        group.pushBack(from.at(i));
+    if (isFoundation(move.to)) {
+        found->cards.pushBack(group.front());
+        chargeHint(1);
+    } else if (Trump* top = model->getFieldRowBack(move.to)) {
+        for (Trump* card : group) {
+            found->cards.pushBack(card);
+            found->cards.pushBack(top);
+        }
+        chargeHint(group.size());
+    } else {
+        for (Trump* card : group) {
+            found->cards.pushBack(card);
+            found->blanks.pushBack(model->getFieldBlank(move.to));
+        }
+        chargeHint(group.size());
+    }
+    found->hint();
+    touchActive = false;
+    selectedCard = nullptr;
+    return true;
+}
+
+void SolitaireKlondikeScene::showHintMessage(const std::string& text) {
+    auto* label = dynamic_cast<engine::ui::Text*>(getChildByName("Text_HintMessage"));
+    if (!label) {
+        RefPtr<engine::ui::Text> made = engine::ui::Text::create(text, "", kHintMessageSize);
+        if (!made) return;
+        made->setTextAreaWidth(kHintMessageWidth);
+        made->setTextHorizontalAlignment(engine::TextAlign::Center);
+        made->setPosition(kHintMessagePlace);
+        addChild(made, kDialogZ - 1, "Text_HintMessage");
+        label = made.get();
+    }
+    label->setString(text);
+    label->setVisible(true);
+    label->stopAllActions();
+    label->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kHintMessageTime), engine::Hide::create()}));
 }
 
 void SolitaireKlondikeScene::showNextHint(const std::function<void()>& search,
