@@ -29,7 +29,7 @@ namespace {
 const std::set<std::string>& dialogNames() {
     static const std::set<std::string> names = {"menulayer",  "helplayer", "settinglayer",
                                                 "selectsuit", "winlayer",  "layercalendar",
-                                                "dialogquit"};
+                                                "dialogquit", "playdeal"};
     return names;
 }
 

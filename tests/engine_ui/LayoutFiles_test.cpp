@@ -143,7 +143,17 @@ std::vector<LayoutFile> layoutFiles() {
          }()},
         {"WaitLayer.csb", true, {}},
         {"MenuLayer.csb", true,
-         buttons("", {"Button_Cancel", "Button_Replay", "Button_NewGame", "Button_MainMenu"})},
+         buttons("", {"Button_Cancel", "Button_Replay", "Button_NewGame", "Button_PlayDeal",
+                      "Button_MainMenu"})},
+        {"PlayDealLayer.csb", true,
+         [] {
+             auto n = buttons("", {"Button_0", "Button_1", "Button_2", "Button_3", "Button_4",
+                                   "Button_5", "Button_6", "Button_7", "Button_8", "Button_9",
+                                   "Button_Delete", "Button_Play", "Button_Cancel"});
+             n.push_back({"Text_Number", Kind::Text});
+             n.push_back({"Text_Help", Kind::Text});
+             return n;
+         }()},
         {"MenuLayerSpider.csb", true,
          buttons("", {"Button_Cancel", "Button_Replay", "Button_NewGame", "Button_MainMenu"})},
         // Opened over the menu, which it must leave usable (see below).

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "cards/DealNumber.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "klondike/KlondikeAdvisor.h"
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
+#include "screens/PlayDealLayer.h"
 #include "solver/KlondikeMove.h"
 
 using klondike_test::KlondikeTable;
@@ -111,6 +114,48 @@ TEST(KlondikeDealNumber, RandomDealsHaveNumbersAndDealFilesNone) {
     EXPECT_TRUE(DealNumber::isValid(first));
     t.showDealt();
     EXPECT_NE(t.model()->getDealNumber(), first);
+}
+
+TEST(KlondikeDealNumber, PlayDealDealsTheNumberTypedOnTheKeypadOrTheKeyboard) {
+    KlondikeTable t;
+    dealNumber(t, 1, 1);
+    t.press("Button_Menu");
+    t.press("Button_PlayDeal", t.find("menulayer"));
+    auto* entry = dynamic_cast<PlayDealLayer*>(t.screen->getChildByName(PlayDealLayer::kName));
+    ASSERT_NE(entry, nullptr);
+    // A leading zero is not taken; Delete takes the last digit back.
+    for (const char* key : {"Button_0", "Button_1", "Button_2", "Button_9", "Button_Delete"})
+        t.press(key, entry);
+    EXPECT_EQ(entry->getDigits(), "12");
+    auto* keys = engine::Director::getInstance()->getEventDispatcher();
+    for (int key : {int{'3'}, int{'4'}, PlayDealLayer::kKeyBackspace, int{'4'}, int{'5'}})
+        keys->dispatchKeyReleased(key);
+    EXPECT_EQ(t.label("Text_Number", entry), "12345");
+    t.press("Button_Play", entry);
+    t.run.advance(1.6);  // the fade
+    ASSERT_NO_FATAL_FAILURE(t.takeOverReplay());
+    EXPECT_EQ(t.model()->getDealNumber(), 12345);
+    EXPECT_EQ(t.pile(0), "Jh");
+    EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Normal);
+}
+
+TEST(KlondikeDealNumber, PlayDealRefusesWhatIsNoDealNumber) {
+    KlondikeTable t;
+    dealNumber(t, 1, 1);
+    t.press("Button_Menu");
+    t.press("Button_PlayDeal", t.find("menulayer"));
+    auto* entry = dynamic_cast<PlayDealLayer*>(t.screen->getChildByName(PlayDealLayer::kName));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->play());  // nothing typed
+    for (char digit : std::string("2147483648")) entry->type(digit);
+    EXPECT_FALSE(entry->play());
+    EXPECT_EQ(t.label("Text_Help", entry), "No such deal: type a number from 1 to 2147483647");
+    t.run.advance(2);
+    EXPECT_EQ(t.model()->getDealNumber(), 1);
+    // The cross goes back to the same game.
+    t.press("Button_Cancel", entry);
+    EXPECT_FALSE(entry->isVisible());
+    EXPECT_FALSE(t.data()->isGamePause());
 }
 
 TEST(KlondikeDealNumber, TypedNumbers) {
