@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "cards/TrumpModel.h"
+#include "daily/DailyDifficulty.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Sprite.h"
@@ -292,6 +293,8 @@ void Calendar::showSelection() {
     std::string status = game->getStatusDaySelect() ? "Solved" : "Unsolved";
     if (!isDealPlayable()) status = "Unavailable";
     setText("Text_Status", status);
+    setText("Text_Difficulty",
+            DailyDifficulty::of(TrumpModel::dailyFileNumber(), game->getDropCount()));
 }
 
 // Checked before anything starts: a file that cannot be dealt would open an empty table.

@@ -109,8 +109,10 @@ std::vector<Need> settings(bool klondike) {
 }
 
 std::vector<Need> calendar() {
-    std::vector<Need> n = {
-        {"Text_MonthYear", Kind::Text}, {"Text_Date", Kind::Text}, {"Text_Status", Kind::Text}};
+    std::vector<Need> n = {{"Text_MonthYear", Kind::Text},
+                           {"Text_Date", Kind::Text},
+                           {"Text_Status", Kind::Text},
+                           {"Text_Difficulty", Kind::Text}};
     append(n, buttons("", {"Button_Pre", "Button_Next", "Button_Cancel", "Button_Play"}));
     for (int d = 1; d <= 42; ++d) {
         std::string cell = "CheckBox_Day_" + std::to_string(d);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Card.h"
+#include "DealDifficulty.h"
 #include "KlondikeDeal.h"
 #include "KlondikeMove.h"
 #include "KlondikeSolver.h"
@@ -334,4 +335,26 @@ TEST(KlondikeSolver, PrunedSearchWinsWhatThePlainSearchWins) {
         EXPECT_TRUE(replay.accepted) << c.file << ": " << replay.error;
         EXPECT_EQ(replay.foundationCards, 52) << c.file;
     }
+}
+
+TEST(DealDifficulty, EffortAndLengthAddUp) {
+    struct Case {
+        uint64_t states;
+        size_t moves;
+        int draw;
+        Difficulty difficulty;
+    };
+    const Case cases[] = {
+        {50, 120, 1, Difficulty::Easy},        {50, 160, 1, Difficulty::Easy},
+        {5'000, 160, 1, Difficulty::Medium},   {50, 180, 1, Difficulty::Medium},
+        {500'000, 180, 1, Difficulty::Hard},   {5'000, 180, 1, Difficulty::Hard},
+        {50, 140, 3, Difficulty::Easy},        {50, 155, 3, Difficulty::Medium},
+        {500'000, 120, 3, Difficulty::Medium}, {500'000, 140, 3, Difficulty::Hard},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rateDifficulty(c.states, c.moves, c.draw), c.difficulty)
+            << c.states << " " << c.moves << " " << c.draw;
+        EXPECT_EQ(parseDifficulty(difficultyName(c.difficulty)), c.difficulty);
+    }
+    EXPECT_EQ(parseDifficulty("tricky"), std::nullopt);
 }
