@@ -25,6 +25,7 @@
 #include "host/AdMob.h"
 #include "klondike/KlondikeAdvisor.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
+#include "klondike/WinnableDeal.h"
 #include "screens/AutoLayer.h"
 #include "screens/EndGameLayerOnline.h"
 #include "screens/HelpLayer.h"
@@ -167,7 +168,18 @@ RefPtr<engine::Scene> SolitaireKlondikeScene::createScene() {
 RefPtr<SolitaireKlondikeScene> SolitaireKlondikeScene::create() {
     RefPtr<SolitaireKlondikeScene> layer(new SolitaireKlondikeScene());
     if (!layer->init()) return nullptr;
+    layer->proveWinnableDeal();
     return layer;
+}
+
+// A Klondike screen is made as the one before it starts to fade: the proof of its deal
+// has the fade and the wait before the deal to run in.
+void SolitaireKlondikeScene::proveWinnableDeal() {
+    if (data()->getGameType() != GameData::GameType::Normal || data()->nextDealNumber != 0 ||
+        !WinnableDeal::isWanted())
+        return;
+    winnableDeal = std::make_unique<WinnableDeal>();
+    winnableDeal->start(data()->getDropCount());
 }
 
 bool SolitaireKlondikeScene::init() {
@@ -328,6 +340,11 @@ void SolitaireKlondikeScene::refreshCard() {
 // The deal
 
 void SolitaireKlondikeScene::startGame() {
+    if (winnableDeal) {
+        data()->nextDealNumber = winnableDeal->take();
+        provenWinnable = data()->nextDealNumber != 0;
+        winnableDeal.reset();
+    }
     RefPtr<SolitaireKlondikeViewModel> table = SolitaireKlondikeViewModel::create();
     if (!table || !table->isDealValid()) {
         // An unusable deal file must not leave half a table: no cards, no clock, but the bar
@@ -372,8 +389,9 @@ void SolitaireKlondikeScene::startGame() {
 // In small type above the top row, so a player can name the deal and play it again.
 void SolitaireKlondikeScene::showDealNumber() {
     if (model->getDealNumber() <= 0) return;
-    RefPtr<engine::ui::Text> label = engine::ui::Text::create(
-        "Deal " + std::to_string(model->getDealNumber()), "", kDealNumberSize);
+    const std::string text =
+        "Deal " + std::to_string(model->getDealNumber()) + (provenWinnable ? "  ·  winnable" : "");
+    RefPtr<engine::ui::Text> label = engine::ui::Text::create(text, "", kDealNumberSize);
     if (!label) return;
     label->setPosition(kDealNumberPlace);
     label->setOpacity(200);
@@ -986,8 +1004,10 @@ void SolitaireKlondikeScene::adviseAtRest() {
 }
 
 std::optional<bool> SolitaireKlondikeScene::isWinnable() const {
-    if (!advisor) return std::nullopt;
-    return advisor->isWinnable();
+    const std::optional<bool> verdict = advisor ? advisor->isWinnable() : std::nullopt;
+    // A proven deal stays proven until the solver says otherwise of the table.
+    if (!verdict && provenWinnable && getMoves() == 0) return true;
+    return verdict;
 }
 
 bool SolitaireKlondikeScene::isSolverSearching() const {

@@ -23,6 +23,7 @@ class Event;
 class Touch;
 }  // namespace engine
 class KlondikeAdvisor;
+class WinnableDeal;
 
 // The Klondike play screen: the table, the button bar and the score line. It deals, follows
 // one finger at a time, animates every move, keeps the clock, the moves and the score, finds
@@ -176,6 +177,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     bool hintLineMove(const solver::KlondikeMove& move);
     void showHintMessage(const std::string& text);
     void showDealNumber();
+    void proveWinnableDeal();
     void showWinDialog();
     void showFlag(engine::Node* panel, const std::string& flagName);
     void showProgress(engine::Node* panel, int cards, int deck);
@@ -242,6 +244,9 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::RefPtr<SolitaireKlondikeViewModel> model;
     // Made with a Klondike deal; the Spider screen has none.
     std::unique_ptr<KlondikeAdvisor> advisor;
+    // The proof of a winnable deal, from the screen's making to its deal.
+    std::unique_ptr<WinnableDeal> winnableDeal;
+    bool provenWinnable = false;
     // Set once the win is taken. The pause flag alone does not hold a won game still: any
     // dialog's back key clears it, and the clock would run on and the win be taken twice.
     bool won = false;

@@ -97,7 +97,7 @@ std::vector<Need> settings(bool klondike) {
     std::vector<std::string> boxes = {"CheckBox_CardFace1", "CheckBox_CardFace2"};
     if (klondike)
         for (const char* b : {"CheckBox_1Draw", "CheckBox_3Draw", "CheckBox_None",
-                              "CheckBox_Standard", "CheckBox_Vegas"})
+                              "CheckBox_Standard", "CheckBox_Vegas", "CheckBox_Winnable"})
             boxes.push_back(b);
     for (int i = 1; i <= 3; ++i)
         boxes.push_back("ListView_CardBack/CheckBox_CardBack_" + std::to_string(i));

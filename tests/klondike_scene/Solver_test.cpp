@@ -5,16 +5,20 @@
 
 #include <atomic>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "cards/DealNumber.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "klondike/KlondikeAdvisor.h"
+#include "klondike/WinnableDeal.h"
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
 #include "screens/PlayDealLayer.h"
 #include "solver/KlondikeMove.h"
+#include "solver/KlondikeSolver.h"
 
 using klondike_test::KlondikeTable;
 
@@ -277,4 +281,68 @@ TEST(KlondikeSolverHint, TheFrameLoopNeverWaitsForASearch) {
     // Quitting: the screens are gone, and with them every held search.
     EXPECT_EQ(released.load(), held.load());
     KlondikeAdvisor::setSearchHook(nullptr);
+}
+
+TEST(KlondikeWinnableDeals, EveryNewDealIsProvedWinnableAndMarkedSo) {
+    // The setting is kept in the store and read at each new deal.
+    for (int draw : {1, 3}) {
+        KlondikeTable t;
+        KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Inline);
+        WinnableDeal::setWanted(true);
+        GameRandom::setSeedOverride(draw);
+        t.data()->setGameType(GameData::GameType::Normal);
+        t.data()->setDropCount(draw);
+        for (int game = 0; game < 3; ++game) {
+            t.sceneRoot = SolitaireKlondikeScene::createScene();
+            engine::Director::getInstance()->runWithScene(t.sceneRoot);
+            t.screen = dynamic_cast<SolitaireKlondikeScene*>(t.sceneRoot->getChildren().front());
+            t.run.advance(1.5);
+            t.settle();
+            const long number = t.model()->getDealNumber();
+            EXPECT_EQ(t.screen->isWinnable(), std::optional(true)) << number;
+            EXPECT_EQ(t.label("Text_DealNumber", t.screen),
+                      "Deal " + std::to_string(number) + "  ·  winnable");
+            solver::SolverOptions options;
+            options.drawCount = draw;
+            options.maxStates = KlondikeAdvisor::kInlineStates;
+            const solver::SolverResult result =
+                solver::KlondikeSolver(options).solve(solver::KlondikeDeal::shuffled(number));
+            EXPECT_EQ(result.verdict, solver::Verdict::Won) << number;
+        }
+    }
+}
+
+TEST(KlondikeWinnableDeals, TheShippedPoolsHoldAThousandProvedNumbersEach) {
+    KlondikeTable t;
+    for (int draw : {1, 3}) {
+        const std::vector<long> pool = WinnableDeal::pool(draw);
+        ASSERT_EQ(pool.size(), 1000u) << draw;
+        EXPECT_EQ(std::set<long>(pool.begin(), pool.end()).size(), pool.size());
+        // A sample of them, each won on the game's own table by the solver's line.
+        for (size_t i = 0; i < pool.size(); i += 97) {
+            solver::SolverOptions options;
+            options.drawCount = draw;
+            options.maxStates = 1'000'000;
+            const solver::SolverResult result =
+                solver::KlondikeSolver(options).solve(solver::KlondikeDeal::shuffled(pool[i]));
+            ASSERT_EQ(result.verdict, solver::Verdict::Won) << pool[i];
+            dealNumber(t, pool[i], draw);
+            for (const solver::KlondikeMove& move : result.line) {
+                play(t, move);
+                if (foundationCards(t) < 52) t.settle();
+                if (auto* offer = dynamic_cast<AutoLayer*>(t.find("winlayer")))
+                    t.press("Button_No", offer);
+            }
+            EXPECT_EQ(foundationCards(t), 52) << "deal " << pool[i] << " draw " << draw;
+        }
+    }
+}
+
+TEST(KlondikeWinnableDeals, OffByDefaultAndAskedNumbersAreLeftAlone) {
+    KlondikeTable t;
+    EXPECT_FALSE(WinnableDeal::isWanted());
+    WinnableDeal::setWanted(true);
+    dealNumber(t, 8, 1);  // a deal the inline search cannot decide
+    EXPECT_EQ(t.model()->getDealNumber(), 8);
+    EXPECT_EQ(t.label("Text_DealNumber", t.screen), "Deal 8");
 }
