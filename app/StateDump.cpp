@@ -155,6 +155,10 @@ void writeTable(SolitaireKlondikeScene* screen, Writer& w) {
     } else {
         w.Null();
     }
+    if (!dynamic_cast<SolitaireSpiderScene*>(screen)) {
+        w.Key("tableDropCount");
+        w.Int(screen->getTableDropCount());
+    }
 }
 
 void writeStrings(Writer& w, const std::vector<std::string>& items) {

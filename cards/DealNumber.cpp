@@ -11,11 +11,8 @@ std::array<int, 52> DealNumber::cards(long number) {
 }
 
 long DealNumber::draw() {
-    // The generator gives 0 to 2^31 - 1; dropping 0 leaves every number equally likely.
-    GameRandom::seed();
-    long number = 0;
-    while (!isValid(number)) number = GameRandom::next();
-    return number;
+    // below(n) gives 0 to n - 1, each equally likely.
+    return kFirst + GameRandom::below(static_cast<int>(kLast - kFirst + 1));
 }
 
 std::optional<long> DealNumber::parse(const std::string& text) {

@@ -45,7 +45,7 @@ std::string TrumpModel::dealFileName(int number) {
 }
 
 int TrumpModel::getRandom(int n) {
-    return static_cast<int>(GameRandom::next() % n);
+    return GameRandom::below(n);
 }
 
 engine::RefVector<TrumpData> TrumpModel::dealFull() {
@@ -58,7 +58,8 @@ engine::RefVector<TrumpData> TrumpModel::dealFull() {
     return dealFromFile(deck);
 }
 
-// A fresh random deal is the deal of a number: the one asked for, else one drawn at random.
+// A fresh random deal is the deal of a number: the one asked for, else one drawn from the
+// run's generator.
 engine::RefVector<TrumpData> TrumpModel::dealNumbered(const engine::RefVector<TrumpData>& deck) {
     long& asked = GameData::getInstance()->nextDealNumber;
     number = DealNumber::isValid(asked) ? asked : DealNumber::draw();

@@ -79,6 +79,5 @@ long WinnableDeal::take() {
     if (const long number = found_->load(); number > 0) return number;
     const std::vector<long> numbers = pool(drawCount_);
     if (numbers.empty()) return 0;
-    GameRandom::seed();
-    return numbers[static_cast<size_t>(GameRandom::next()) % numbers.size()];
+    return numbers[static_cast<size_t>(GameRandom::below(static_cast<int>(numbers.size())))];
 }

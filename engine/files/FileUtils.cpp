@@ -8,6 +8,10 @@
 
 #include "engine/log/Log.h"
 
+#ifdef __ANDROID__
+#include <SDL_rwops.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -17,9 +21,37 @@ FileUtils*& instance() {
     return utils;
 }
 
+#ifdef __ANDROID__
+// On a phone the resources stay packed in the APK's assets, where no stat() sees them; SDL
+// opens them by their path relative to the assets' root (the images, sounds and fonts it
+// loads itself go the same way).
+SDL_RWops* openAsset(const std::string& path) {
+    if (path.empty() || path.front() == '/') return nullptr;
+    return SDL_RWFromFile(path.c_str(), "rb");
+}
+
+bool readAsset(const std::string& path, std::string& out) {
+    SDL_RWops* asset = openAsset(path);
+    if (asset == nullptr) return false;
+    out.clear();
+    char buffer[16384];
+    size_t got = 0;
+    while ((got = SDL_RWread(asset, buffer, 1, sizeof buffer)) > 0) out.append(buffer, got);
+    SDL_RWclose(asset);
+    return true;
+}
+#endif
+
 bool isRegularFile(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode);
+#ifdef __ANDROID__
+    if (SDL_RWops* asset = openAsset(path)) {
+        SDL_RWclose(asset);
+        return true;
+    }
+#endif
+    return false;
 }
 
 std::string join(const std::string& dir, const std::string& name) {
@@ -85,6 +117,9 @@ bool FileUtils::readFile(const std::string& filename, std::string& out) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return false;
     std::ifstream in(path, std::ios::binary);
+#ifdef __ANDROID__
+    if (!in) return readAsset(path, out);
+#endif
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();

@@ -111,7 +111,7 @@ TEST(KlondikeDealNumber, RandomDealsHaveNumbersAndDealFilesNone) {
     t.deal();
     EXPECT_EQ(t.model()->getDealNumber(), 0);
     EXPECT_EQ(t.find("Text_DealNumber"), nullptr);
-    GameRandom::setSeedOverride(7);
+    GameRandom::setSeed(7);
     t.data()->setGameType(GameData::GameType::Normal);
     t.showDealt();
     const long first = t.model()->getDealNumber();
@@ -289,7 +289,7 @@ TEST(KlondikeWinnableDeals, EveryNewDealIsProvedWinnableAndMarkedSo) {
         KlondikeTable t;
         KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Inline);
         WinnableDeal::setWanted(true);
-        GameRandom::setSeedOverride(draw);
+        GameRandom::setSeed(draw);
         t.data()->setGameType(GameData::GameType::Normal);
         t.data()->setDropCount(draw);
         for (int game = 0; game < 3; ++game) {
