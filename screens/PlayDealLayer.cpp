@@ -5,6 +5,7 @@
 #include "cards/DealNumber.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
@@ -61,11 +62,11 @@ bool PlayDealLayer::init() {
     keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](int key, engine::Event* event) {
         if (!isVisible()) return;
-        if (key >= '0' && key <= '9') {
-            type(static_cast<char>(key));
-        } else if (key == kKeyBackspace) {
+        if (key >= engine::kKey0 && key <= engine::kKey0 + 9) {
+            type(static_cast<char>('0' + key - engine::kKey0));
+        } else if (key == engine::kKeyBackspace) {
             erase();
-        } else if (key == kKeyReturn) {
+        } else if (key == engine::kKeyEnter) {
             play();
         } else if (key == engine::kKeyBack) {
             close();

@@ -7,15 +7,12 @@
 #include "engine/core/RefPtr.h"
 
 // "Play deal...": the player types a deal number on the keypad (or with the keyboard's
-// digits, Backspace and Return) and the Klondike screen it was opened over deals it. A
+// digits, Backspace and Enter) and the Klondike screen it was opened over deals it. A
 // number out of range is not dealt; the help line says what is wanted.
 class PlayDealLayer : public engine::Layer {
   public:
     static constexpr const char* kName = "playdeal";
     static constexpr int kKeyPriority = 1;
-    // Key codes of the keyboard's digits are their characters '0' to '9'.
-    static constexpr int kKeyBackspace = 8;
-    static constexpr int kKeyReturn = 13;
 
     static engine::RefPtr<PlayDealLayer> create();
     ~PlayDealLayer() override;

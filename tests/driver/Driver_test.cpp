@@ -107,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Scripts, DriverErrors,
                                            BadScript{"click Button_Nowhere\n", "script line 1"},
                                            BadScript{"wait soon\n", "script line 1"},
                                            BadScript{"tap 10\n", "script line 1"},
-                                           BadScript{"key home\n", "script line 1"}));
+                                           BadScript{"key hyperdrive\n", "script line 1"},
+                                           BadScript{"key ctrl+ctrl+z\n", "script line 1"},
+                                           BadScript{"rclick 10\n", "script line 1"},
+                                           BadScript{"wheel 1 2\n", "script line 1"}));
 
 TEST_F(DriverTest, CommentsAndBlankLinesAreSkipped) {
     DriverRun run = runGame(args(), "# a note\n\n   \nwait 0.5\r\ndump\n");

@@ -145,8 +145,8 @@ std::vector<LayoutFile> layoutFiles() {
          }()},
         {"WaitLayer.csb", true, {}},
         {"MenuLayer.csb", true,
-         buttons("", {"Button_Cancel", "Button_Replay", "Button_NewGame", "Button_PlayDeal",
-                      "Button_MainMenu"})},
+         buttons("", {"Button_Cancel", "Button_Redo", "Button_Replay", "Button_NewGame",
+                      "Button_PlayDeal", "Button_MainMenu"})},
         {"PlayDealLayer.csb", true,
          [] {
              auto n = buttons("", {"Button_0", "Button_1", "Button_2", "Button_3", "Button_4",
@@ -157,7 +157,8 @@ std::vector<LayoutFile> layoutFiles() {
              return n;
          }()},
         {"MenuLayerSpider.csb", true,
-         buttons("", {"Button_Cancel", "Button_Replay", "Button_NewGame", "Button_MainMenu"})},
+         buttons("", {"Button_Cancel", "Button_Redo", "Button_Replay", "Button_NewGame",
+                      "Button_MainMenu"})},
         // Opened over the menu, which it must leave usable (see below).
         {"dialogQuit.csb", false, buttons("", {"Button_Quit", "Button_Cancel"})},
         {"HelpLayer.csb", true, buttons("", {"Button_Cancel"})},

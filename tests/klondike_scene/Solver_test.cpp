@@ -12,6 +12,7 @@
 #include "cards/DealNumber.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/KeyCode.h"
 #include "klondike/KlondikeAdvisor.h"
 #include "klondike/WinnableDeal.h"
 #include "klondike_scene/KlondikeTable.h"
@@ -132,7 +133,8 @@ TEST(KlondikeDealNumber, PlayDealDealsTheNumberTypedOnTheKeypadOrTheKeyboard) {
         t.press(key, entry);
     EXPECT_EQ(entry->getDigits(), "12");
     auto* keys = engine::Director::getInstance()->getEventDispatcher();
-    for (int key : {int{'3'}, int{'4'}, PlayDealLayer::kKeyBackspace, int{'4'}, int{'5'}})
+    for (int key : {engine::kKey0 + 3, engine::kKey0 + 4, engine::kKeyBackspace, engine::kKey0 + 4,
+                    engine::kKey0 + 5})
         keys->dispatchKeyReleased(key);
     EXPECT_EQ(t.label("Text_Number", entry), "12345");
     t.press("Button_Play", entry);
