@@ -18,10 +18,9 @@
 // turn-overs) can bring to the top of pile 11, and plays it. Of two ways to the same
 // cursor, the one leaving more cards visible is kept: it can do all the other can.
 //
-// Safe foundation moves. A card goes up at once when every card that could ever want to
-// lie on it, or on the cards that could lie on it, is already up: the two cards of the
-// other colour one lower, and the card of the twin suit two lower. No card outside that
-// closed set ever needs one inside it, so a winning line stays winning with them all up.
+// Safe foundation moves. A card goes up at once when no card could still need to lie on
+// it: strictly, when the two cards of the other colour one lower and the card of the twin
+// suit two lower are up; loosely, one step further down each (see isSafeToFoundation).
 // In draw three a waste card is not sent up by itself, since taking it out of the cycle
 // shifts which cards later taps bring up.
 //
