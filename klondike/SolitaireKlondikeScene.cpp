@@ -422,7 +422,7 @@ void SolitaireKlondikeScene::startGame() {
     showDealNumber();
     if (KlondikeAdvisor::mode() != KlondikeAdvisor::Mode::Off)
         advisor = std::make_unique<KlondikeAdvisor>();
-    schedule([this](float) { adviseAtRest(); }, "advise");
+    paceAdvisor(true);
 }
 
 // In small type above the top row, so a player can name the deal and play it again.
@@ -1086,6 +1086,8 @@ void SolitaireKlondikeScene::updateScore() {
 void SolitaireKlondikeScene::updateMoves(int n) {
     moves += n;
     setLabel("Text_Moves", formatInt("%d", moves));
+    // Every move, undo and redo counts here: the table changes, the solver looks again.
+    paceAdvisor(true);
 }
 
 int SolitaireKlondikeScene::getScore() const {
@@ -1121,8 +1123,21 @@ void SolitaireKlondikeScene::hint(engine::Ref* /*sender*/) {
 }
 
 void SolitaireKlondikeScene::adviseAtRest() {
-    if (!advisor || !model || won || isDragging() || anyCardMoving(model->getAllCards())) return;
-    advisor->follow(*model);
+    if (!advisor || !model || won) {
+        unschedule("advise");
+        return;
+    }
+    const bool moving = isDragging() || anyCardMoving(model->getAllCards());
+    if (!moving) advisor->follow(*model);
+    paceAdvisor(moving || advisor->isSearching());
+}
+
+// Every frame while cards move or a search runs, so that its verdict is there as soon as it
+// is found; once a second at rest, so that an idle window still sleeps.
+void SolitaireKlondikeScene::paceAdvisor(bool busy) {
+    if (!advisor || (busy == advisorBusy && isScheduled("advise"))) return;
+    advisorBusy = busy;
+    schedule([this](float) { adviseAtRest(); }, busy ? 0 : kClockInterval, "advise");
 }
 
 std::optional<bool> SolitaireKlondikeScene::isWinnable() const {

@@ -218,6 +218,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     void hintColumns(const engine::RefVector<Trump>& group);
     // Follows the table with the solver while it is at rest.
     void adviseAtRest();
+    void paceAdvisor(bool busy);
     // The hint from the solver's verdict: the winning line's next move, or the words that
     // say the table is lost. False leaves the hint to the table search.
     bool hintFromSolver();
@@ -344,6 +345,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::RefPtr<SolitaireKlondikeViewModel> model;
     // Made with a Klondike deal; the Spider screen has none.
     std::unique_ptr<KlondikeAdvisor> advisor;
+    bool advisorBusy = false;
     // The proof of a winnable deal, from the screen's making to its deal.
     std::unique_ptr<WinnableDeal> winnableDeal;
     bool provenWinnable = false;

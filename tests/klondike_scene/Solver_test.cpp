@@ -13,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/KeyCode.h"
+#include "engine/core/Scheduler.h"
 #include "klondike/KlondikeAdvisor.h"
 #include "klondike/WinnableDeal.h"
 #include "klondike_scene/KlondikeTable.h"
@@ -243,6 +244,25 @@ TEST(KlondikeSolverHint, ALostTableSaysHowManyUndosLeadBackToAWinnableOne) {
     t.run.frames(1);
     EXPECT_EQ(t.screen->isWinnable(), std::optional(true));
     EXPECT_EQ(t.screen->getAdvisedMove(), solver::KlondikeMove::move(0, 1, 1));
+}
+
+TEST(KlondikeSolverHint, ATableAtRestLetsAnIdleWindowSleep) {
+    // Once the solver has its verdict and no card moves, nothing is due before the clock's
+    // next second; a move wakes the solver at once.
+    KlondikeTable t;
+    KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Inline);
+    dealNumber(t, 3, 1);
+    auto* scheduler = engine::Director::getInstance()->getScheduler();
+    t.run.frames(10);  // the last turn-ups of the deal
+    ASSERT_EQ(t.screen->isWinnable(), std::optional(true));
+    EXPECT_GT(scheduler->timeUntilNextCallback(), 0.1);
+    const std::optional<solver::KlondikeMove> move = t.screen->getAdvisedMove();
+    ASSERT_TRUE(move);
+    play(t, *move);
+    EXPECT_EQ(scheduler->timeUntilNextCallback(), 0);
+    t.settle();
+    t.run.frames(10);
+    EXPECT_GT(scheduler->timeUntilNextCallback(), 0.1);
 }
 
 TEST(KlondikeSolverHint, TheFrameLoopNeverWaitsForASearch) {
