@@ -13,6 +13,7 @@
 #include "engine/core/KeyCode.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
+#include "screens/GameApplication.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -46,6 +47,8 @@ int ScriptDriver::run(std::istream& in) {
             return 1;
         }
         out_.flush();
+        // The player quit: the program ends as the window would, the rest unread.
+        if (GameApplication::getInstance()->isQuitRequested()) return 0;
     }
     return 0;
 }

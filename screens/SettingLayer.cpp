@@ -125,8 +125,10 @@ void SettingLayer::bindDrawCount() {
     Node* root = layoutRoot;
     RadioGroup draw{[root] { return root; }, {"CheckBox_1Draw", "CheckBox_3Draw"}, {1, 3}};
     const int current = GameData::getInstance()->getDropCount() == 1 ? 1 : 3;
-    bindRadio(draw, current, false,
-              [](int count) { GameData::getInstance()->setDropCount(count); });
+    bindRadio(draw, current, false, [](int count) {
+        GameData::getInstance()->setDropCount(count);
+        GameData::getInstance()->keepChoices();
+    });
 }
 
 // Applies from the next new deal; the deal on the table stays as it is.
@@ -148,6 +150,7 @@ void SettingLayer::bindScoring(SolitaireKlondikeScene* scene) {
                         static_cast<int>(GameData::ScoringType::Vegas)}};
     bindRadio(scoring, scene->getScoreType(), true, [](int type) {
         GameData::getInstance()->setScoringType(static_cast<GameData::ScoringType>(type));
+        GameData::getInstance()->keepChoices();
     });
 }
 
