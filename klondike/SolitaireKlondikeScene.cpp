@@ -1225,6 +1225,13 @@ bool SolitaireKlondikeScene::hintLineMove(const solver::KlondikeMove& move) {
         }
         return true;
     }
+    // Like the table search's hints, a press pays once for the table in front of it; the
+    // same hint again on the same table is free.
+    auto charge = [this](std::size_t cards) {
+        if (lineHintPaidAt == moves) return;
+        lineHintPaidAt = moves;
+        chargeHint(cards);
+    };
     RefVector<Trump>& from = model->getFieldRow(move.from);
     if (move.count < 1 || static_cast<int>(from.size()) < move.count) return false;
     RefVector<Trump> group;
@@ -1232,19 +1239,19 @@ bool SolitaireKlondikeScene::hintLineMove(const solver::KlondikeMove& move) {
         group.pushBack(from.at(i));
     if (isFoundation(move.to)) {
         found->cards.pushBack(group.front());
-        chargeHint(1);
+        charge(1);
     } else if (Trump* top = model->getFieldRowBack(move.to)) {
         for (Trump* card : group) {
             found->cards.pushBack(card);
             found->cards.pushBack(top);
         }
-        chargeHint(group.size());
+        charge(group.size());
     } else {
         for (Trump* card : group) {
             found->cards.pushBack(card);
             found->blanks.pushBack(model->getFieldBlank(move.to));
         }
-        chargeHint(group.size());
+        charge(group.size());
     }
     found->hint();
     touchActive = false;

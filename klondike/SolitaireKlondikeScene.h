@@ -366,6 +366,8 @@ class SolitaireKlondikeScene : public engine::Layer {
     // Made with a Klondike deal; the Spider screen has none.
     std::unique_ptr<KlondikeAdvisor> advisor;
     bool advisorBusy = false;
+    // The move count at which a hint from the solver's line was last paid for.
+    int lineHintPaidAt = -1;
     // The proof of a winnable deal, from the screen's making to its deal.
     std::unique_ptr<WinnableDeal> winnableDeal;
     bool provenWinnable = false;

@@ -211,6 +211,27 @@ TEST(KlondikeSolverHint, HintAfterHintWinsTheDeal) {
     }
 }
 
+TEST(KlondikeSolverHint, ALineHintIsPaidOncePerTable) {
+    KlondikeTable t;
+    KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Inline);
+    dealNumber(t, 3, 1);
+    t.run.frames(1);
+    const std::optional<solver::KlondikeMove> first = t.screen->getAdvisedMove();
+    ASSERT_EQ(first, solver::KlondikeMove::move(6, 1, 1));  // one card onto a column
+    t.press("Button_Hint");
+    EXPECT_EQ(t.screen->getPenalty(), -2);
+    t.seconds(2);
+    t.press("Button_Hint");
+    EXPECT_EQ(t.screen->getPenalty(), -2);
+    t.seconds(2);
+    play(t, *first);
+    t.settle();
+    t.run.frames(1);
+    ASSERT_TRUE(t.screen->getAdvisedMove());
+    t.press("Button_Hint");
+    EXPECT_LT(t.screen->getPenalty(), -2);
+}
+
 TEST(KlondikeSolverHint, ALostTableSaysHowManyUndosLeadBackToAWinnableOne) {
     // The king of spades waits in the waste, column 1 is free, and the king of diamonds
     // covers the queen of spades and the ace of clubs: the diamond king has to take the free
