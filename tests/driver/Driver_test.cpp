@@ -123,6 +123,9 @@ TEST_F(DriverTest, BadOptionsAreRefusedWithUsage) {
                                          {"--scoring", "golf"},
                                          {"--start", "poker"},
                                          {"--seed", "x"},
+                                         {"--deal", "0"},
+                                         {"--deal", "2147483648"},
+                                         {"--deal", "5", "--start", "spider"},
                                          {"--frobnicate"}}) {
         DriverRun run = runGame(args(bad), "dump\n");
         EXPECT_EQ(run.status, 2) << bad[0];
