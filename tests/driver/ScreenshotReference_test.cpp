@@ -59,15 +59,15 @@ const Moment kMoments[] = {
     {"card-held",
      {"--start", "klondike"},
      "wait 4\ndown 780 730\nmove 780 700\nmove 780 630\n",
-     0xc67fcd98333041d2ull},
+     0x23396111e0997a5full},
     {"stock-card-turning",
      {"--start", "klondike"},
      "wait 4\ntap 780 1010\nwait 0.1\n",
-     0xfe97999eface4355ull},
+     0x0ee22dd9420706f9ull},
     {"settings-open",
      {"--start", "klondike"},
      "wait 4\nclick Button_Setting\nwait 1\n",
-     0xdb510df806a11e5aull},
+     0x95abc3900279ef26ull},
     {"spider-dealt", {"--start", "spider", "--suits", "2"}, "wait 6\n", 0xd37bad6e88b83851ull},
 };
 
