@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
+
+// A screenshot surface this large is already 256 MB.
+constexpr long kMaxScreen = 8192;
 
 bool parseInt(const char* text, long& value) {
     char* end = nullptr;
@@ -27,6 +31,7 @@ const char* usageText() {
            "  --config FILE                  settings file (time service)\n"
            "  --seed N                       seed the random deals\n"
            "  --headless --script FILE|-     run without a window, driven by a script\n"
+           "  --size W H                     the headless screen in pixels (960 1280)\n"
            "  --help, --version\n";
 }
 
@@ -70,6 +75,18 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
                 return false;
             }
             out.seed = number;
+        } else if (arg == "--size") {
+            long height = 0;
+            const char* second = nullptr;
+            if (!needValue(value) || !needValue(second)) return false;
+            if (!parseInt(value, number) || !parseInt(second, height) || number < 1 || height < 1 ||
+                number > kMaxScreen || height > kMaxScreen) {
+                error = "--size takes a width and a height in pixels, 1 to " +
+                        std::to_string(kMaxScreen);
+                return false;
+            }
+            out.screenWidth = static_cast<int>(number);
+            out.screenHeight = static_cast<int>(height);
         } else if (arg == "--start") {
             if (!needValue(value)) return false;
             std::string_view v = value;

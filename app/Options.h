@@ -18,6 +18,9 @@ struct Options {
     int suits = 1;
     int draw = 1;
     int scoring = 1;  // GameData::ScoringType: 0 none, 1 standard, 2 vegas
+    // --size W H: the headless screen in pixels; its shape picks the layout.
+    int screenWidth = 960;
+    int screenHeight = 1280;
 };
 
 // Parses argv. On a bad option returns false and fills error with a line for the player.

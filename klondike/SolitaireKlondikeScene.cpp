@@ -24,6 +24,7 @@
 #include "engine/ui/Widget.h"
 #include "host/AdMob.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
+#include "klondike/TableLayout.h"
 #include "screens/AutoLayer.h"
 #include "screens/EndGameLayerOnline.h"
 #include "screens/HelpLayer.h"
@@ -61,8 +62,6 @@ constexpr int kWinCardFirstStep = 5;
 constexpr float kWinGatherTime = 0.5f;
 constexpr float kSceneFade = 1.5f;
 constexpr float kDragThreshold = 50;
-constexpr float kBarToggleMinY = 256;
-constexpr float kBarToggleMaxY = 640;
 constexpr float kMatchSeconds = 300;
 
 constexpr int kDragZ = 999;
@@ -84,24 +83,11 @@ constexpr int kDeckSize = 52;
 constexpr int kAce = 1;
 constexpr int kKing = 13;
 
-constexpr float kColumnX = 180;
-constexpr float kColumnStepX = 100;
-constexpr float kColumnY = 850;
-constexpr float kFaceDownStepY = 20;
-constexpr float kFaceUpStepY = 50;
-constexpr float kTopRowY = 1010;
-constexpr Vec2 kStockPlace{780, 1010};
-constexpr float kWasteX = 650;
-constexpr float kFannedWasteX = 620;
-constexpr float kFanStepX = 30;
 constexpr Vec2 kOffTable{-200, -200};
-constexpr Vec2 kBackgroundPlace{480, 640};
-constexpr Vec2 kBarShown{480, 50};
-constexpr Vec2 kBarHidden{480, -50};
 constexpr float kOnlineClockX = 480;
-
-constexpr Vec2 kStarStart{380, 380};
-constexpr Vec2 kLoopStart{480, 770};
+// The score line and the match panels, which the layout keeps at the top.
+constexpr const char* kTopLineNodes[] = {"icScore",    "icTime",    "icMoves", "Text_Score",
+                                         "Text_Moves", "Text_Time", "Me",      "Opponent"};
 
 constexpr const char* kClick = "Sounds/click.mp3";
 constexpr const char* kDealSound = "Sounds/chiabai.mp3";
@@ -172,7 +158,6 @@ bool SolitaireKlondikeScene::init() {
 
     RefPtr<engine::Sprite> bg = engine::Sprite::create(data()->getBgTexture());
     if (bg) {
-        bg->setPosition(kBackgroundPlace);
         addChild(bg, kBackgroundZ);
         background = bg;
     }
@@ -198,6 +183,7 @@ bool SolitaireKlondikeScene::init() {
     }
 
     initUI();
+    followDesign();
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kDealWait), engine::CallFunc::create([this] { startGame(); })}));
     return true;
@@ -205,9 +191,9 @@ bool SolitaireKlondikeScene::init() {
 
 void SolitaireKlondikeScene::onExit() {
     Layer::onExit();
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-    }
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    if (touchListener) dispatcher->removeEventListener(touchListener);
+    if (designListener) dispatcher->removeEventListener(designListener);
 }
 
 std::string SolitaireKlondikeScene::formatClock(int minutes, int seconds) {
@@ -289,7 +275,8 @@ void SolitaireKlondikeScene::toggleBar() {
     if (show) show->loadTextureNormal(barShown ? "play/btnShow.png" : "play/btnHidden.png");
     // Stopping in both directions keeps a quick second tap from racing the first slide.
     bar->stopAllActions();
-    bar->runAction(engine::MoveTo::create(kBarSlideTime, barShown ? kBarShown : kBarHidden));
+    bar->runAction(
+        engine::MoveTo::create(kBarSlideTime, barShown ? layout.barShown : layout.barHidden));
 }
 
 void SolitaireKlondikeScene::replayGame() {
@@ -313,6 +300,144 @@ void SolitaireKlondikeScene::changeBg() {
 void SolitaireKlondikeScene::refreshCard() {
     if (!model) return;
     for (Trump* card : model->getAllCards()) card->refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The layout
+
+void SolitaireKlondikeScene::followDesign() {
+    // Where the layout file puts the score line and the bar's buttons, as the portrait
+    // table has them; a wider layout spreads them from there.
+    for (const char* name : kTopLineNodes) {
+        if (Node* node = findInLayout(name)) portraitPlaces.emplace_back(node, node->getPosition());
+    }
+    if (Node* bar = findInLayout("bottom")) {
+        for (Node* child : bar->getChildren()) {
+            barPlaces.emplace_back(child, child->getPosition());
+            if (child->getName() == "bottomBar") barArtScaleX = child->getScaleX();
+        }
+    }
+    auto* director = engine::Director::getInstance();
+    layout = layoutFor(director->getDesignResolutionSize(), director->isLandscape());
+    placeFrame();
+    designListener = director->getEventDispatcher()->addCustomEventListener(
+        engine::Director::kDesignChangedEvent, [this](engine::EventCustom*) { relayOut(); });
+}
+
+void SolitaireKlondikeScene::placeFrame() {
+    if (background) {
+        background->setPosition(layout.centre());
+        background->setScale(layout.landscape ? layout.coverScale(background->getContentSize())
+                                              : 1.0f);
+    }
+    for (const auto& [node, place] : portraitPlaces) {
+        Node* parent = node->getParent();
+        // The match panels lie inside a group at the origin; their own places count.
+        node->setPosition(layout.landscape && parent ? layout.topLine(place) : place);
+    }
+    if (Node* bar = findInLayout("bottom")) {
+        bar->stopAllActions();
+        bar->setPosition(barShown ? layout.barShown : layout.barHidden);
+        for (const auto& [node, place] : barPlaces) {
+            // The bar's art stretches across; the buttons keep their size and spread out.
+            if (node->getName() == "bottomBar") {
+                node->setScaleX(barArtScaleX * layout.barScaleX);
+            } else {
+                node->setPosition({place.x * layout.barScaleX, place.y});
+            }
+        }
+    }
+    for (Node* child : getChildren()) {
+        if (child->getLocalZOrder() == kDialogZ && child != particle.get()) fitDialog(child);
+    }
+}
+
+void SolitaireKlondikeScene::fitDialog(Node* dialog) const {
+    // Dialogs are drawn for the portrait screen: centred and scaled to the height.
+    dialog->setScale(layout.landscape ? layout.portraitScale() : 1.0f);
+    dialog->setPosition(layout.landscape ? layout.fromPortrait({0, 0}) : Vec2{0, 0});
+}
+
+void SolitaireKlondikeScene::relayOut() {
+    auto* director = engine::Director::getInstance();
+    const TableLayout before = layout;
+    layout = layoutFor(director->getDesignResolutionSize(), director->isLandscape());
+    placeFrame();
+    if (recycleMark) {
+        recycleMark->setPosition(layout.stockPlace);
+        recycleMark->setScale(layout.cardScale);
+    }
+    relayTable(before);
+}
+
+void SolitaireKlondikeScene::relayTable(const TableLayout& before) {
+    if (!model) return;
+    std::vector<BlankCard*> markers = {model->getStockBlank()};
+    for (int i = 0; i < 4; ++i) markers.push_back(model->getDropBlank(i));
+    for (int i = 0; i < kColumns; ++i) markers.push_back(model->getFieldBlank(i));
+    relayCards(before, model->getAllCards(), markers,
+               [this](int pile, int place) { return cardPosition(pile, place); });
+}
+
+void SolitaireKlondikeScene::scaleCards(const RefVector<Trump>& cards,
+                                        const std::vector<BlankCard*>& markers) const {
+    for (Trump* card : cards) card->setScale(layout.cardScale);
+    for (BlankCard* marker : markers) {
+        if (marker) marker->setScale(layout.markerScale);
+    }
+}
+
+void SolitaireKlondikeScene::relayCards(const TableLayout& before, const RefVector<Trump>& cards,
+                                        const std::vector<BlankCard*>& markers,
+                                        const std::function<Vec2(int, int)>& restPlace) {
+    scaleCards(cards, markers);
+    for (BlankCard* marker : markers) {
+        if (marker) marker->setPosition(restPlace(marker->getX(), 0));
+    }
+    // The undo history keeps where each card lay; those places move with the table.
+    for (Trump* card : cards) card->carryPositions([&](Vec2 p) { return layout.carry(p, before); });
+    if (won) return;  // the celebration keeps its paths
+    RefVector<Trump> held;
+    if (isDragging()) held = getDraggingGroup();
+    if (!held.empty()) {
+        // The held cards stay under the finger, which keeps its place on the screen.
+        Trump* first = held.front();
+        const Vec2 picked = layout.follow(first->getPosition(), before);
+        const Vec2 home = restPlace(pileOf(first), placeOf(first));
+        for (Trump* card : held)
+            card->setPosition(picked + restPlace(pileOf(card), placeOf(card)) - home);
+        startPosition = home;
+    }
+    for (Trump* card : cards) {
+        if (held.contains(card)) continue;
+        if (card->getNumberOfRunningActions() > 0) {
+            // A card in flight lands where it was headed and is then moved on to its place.
+            settleAfterFlight = true;
+            continue;
+        }
+        card->setPosition(restPlace(pileOf(card), placeOf(card)));
+    }
+    if (settleAfterFlight && !isScheduled("settleAfterFlight")) {
+        schedule(
+            [this, cards = RefVector<Trump>(cards), restPlace](float) {
+                bool flying = false;
+                RefVector<Trump> heldNow;
+                if (isDragging()) heldNow = getDraggingGroup();
+                for (Trump* card : cards) {
+                    if (heldNow.contains(card)) continue;
+                    if (card->getNumberOfRunningActions() > 0) {
+                        flying = true;
+                        continue;
+                    }
+                    if (!won) card->setPosition(restPlace(pileOf(card), placeOf(card)));
+                }
+                if (!flying) {
+                    settleAfterFlight = false;
+                    unschedule("settleAfterFlight");
+                }
+            },
+            "settleAfterFlight");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -342,16 +467,20 @@ void SolitaireKlondikeScene::startGame() {
         addChild(marker, kMarkerZ);
     }
     BlankCard* stockMarker = model->getStockBlank();
-    stockMarker->setPosition(kStockPlace);
+    stockMarker->setPosition(layout.stockPlace);
     addChild(stockMarker, kMarkerZ);
     if (RefPtr<engine::Sprite> recycle = engine::Sprite::create("play/icRefresh.png")) {
-        recycle->setPosition(kStockPlace);
+        recycle->setPosition(layout.stockPlace);
+        recycle->setScale(layout.cardScale);
         addChild(recycle, 0);
+        recycleMark = recycle;
     }
     for (Trump* card : model->getCloseStockCards()) {
-        card->setPosition(kStockPlace);
+        card->setPosition(layout.stockPlace);
         addChild(card, placeOf(card));
     }
+    scaleCards(model->getAllCards(), {model->getStockBlank()});
+    for (int i = 0; i < 4; ++i) scaleCards({}, {model->getDropBlank(i)});
     listenForTouches();
     schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime");
 }
@@ -369,17 +498,19 @@ void SolitaireKlondikeScene::dealColumns() {
         BlankCard* marker = model->getFieldBlank(column);
         marker->setPosition(cardPosition(column, 0));
         addChild(marker, kMarkerZ);
+        scaleCards({}, {marker});
         const RefVector<Trump>& cards = model->getFieldRow(column);
         for (std::size_t n = 0; n < cards.size(); ++n) {
             Trump* card = cards[n];
-            card->setPosition(kStockPlace);
+            card->setPosition(layout.stockPlace);
             addChild(card, static_cast<int>(n));
             std::function<void()> done;
             if (column == kColumns - 1 && n + 1 == cards.size()) {
                 done = [this] { flipFieldCardOnStart(); };
             }
-            Vec2 target(kColumnX + kColumnStepX * column,
-                        kColumnY - kFaceDownStepY * static_cast<float>(n));
+            Vec2 target(layout.columnCentreX(static_cast<float>(column)),
+                        layout.columnPlaceY(static_cast<int>(n), static_cast<int>(cards.size()),
+                                            static_cast<int>(cards.size())));
             card->tweenOnDeal(dealt * kDealStep, kDealFlight, target, done);
             ++dealt;
         }
@@ -418,20 +549,23 @@ void SolitaireKlondikeScene::turnUp(Trump* top, bool withSound) {
 Vec2 SolitaireKlondikeScene::cardPosition(int pile, int place) const {
     if (isColumn(pile)) {
         int down = 0;
+        int count = 0;
         if (model) {
             for (Trump* card : model->getFieldRow(pile))
                 down += card->getData()->isReverse() ? 1 : 0;
+            count = static_cast<int>(model->getFieldRow(pile).size());
         }
-        float x = kColumnX + kColumnStepX * pile;
-        if (place < down) return {x, kColumnY - kFaceDownStepY * place};
-        return {x, kColumnY - kFaceDownStepY * down - kFaceUpStepY * (place - down)};
+        return {layout.columnCentreX(static_cast<float>(pile)),
+                layout.columnPlaceY(place, down, count)};
     }
-    if (isFoundation(pile)) return {kColumnX + kColumnStepX * (pile - kFirstFoundation), kTopRowY};
+    if (isFoundation(pile)) {
+        return {layout.columnCentreX(static_cast<float>(pile - kFirstFoundation)), layout.topRowY};
+    }
     if (pile == kWaste) {
-        if (data()->getDropCount() == 1) return {kWasteX, kTopRowY};
-        return {kFannedWasteX + kFanStepX * place, kTopRowY};
+        if (data()->getDropCount() == 1) return {layout.wasteX, layout.topRowY};
+        return {layout.fannedWasteX + layout.fanStepX * static_cast<float>(place), layout.topRowY};
     }
-    if (pile == kStock) return kStockPlace;
+    if (pile == kStock) return layout.stockPlace;
     return kOffTable;
 }
 
@@ -519,7 +653,7 @@ bool SolitaireKlondikeScene::releaseTouch(engine::Touch* touch) {
     touchId = -1;
     if (touchActive) return true;
     float y = touch->getLocation().y;
-    if (y >= kBarToggleMinY && y <= kBarToggleMaxY) toggleBar();
+    if (y >= layout.barToggleMinY && y <= layout.barToggleMaxY) toggleBar();
     return false;
 }
 
@@ -559,7 +693,7 @@ void SolitaireKlondikeScene::onTouchEnded(engine::Touch* touch, engine::Event* /
         tapCard(group);
         return;
     }
-    returnHome(group, kFaceUpStepY);
+    returnHome(group, layout.faceUpStepY);
 }
 
 void SolitaireKlondikeScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
@@ -580,7 +714,7 @@ void SolitaireKlondikeScene::cancelTouch(engine::Touch* touch,
 }
 
 void SolitaireKlondikeScene::settleHeldGroup(const RefVector<Trump>& group) {
-    settleHeld(group, [this, &group] { slideBack(group, kFaceUpStepY); });
+    settleHeld(group, [this, &group] { slideBack(group, layout.faceUpStepY); });
 }
 
 void SolitaireKlondikeScene::settleHeld(const RefVector<Trump>& group,
@@ -787,7 +921,7 @@ void SolitaireKlondikeScene::celebrateFoundation(Trump* card, Vec2 target) {
     std::snprintf(file, sizeof file, "particle/%d_effect.plist", card->getData()->getSuit());
     if (RefPtr<engine::ui::ParticleSystem> effect = engine::ui::ParticleSystem::create(file)) {
         effect->setPosition(target);
-        effect->setScale(kParticleScale);
+        effect->setScale(kParticleScale * (layout.landscape ? layout.cardScale : 1.0f));
         addChild(effect, kParticleZ);
         particle = effect.get();
     }
@@ -866,7 +1000,7 @@ void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
         RefPtr<Trump> card(covered.back());
         model->moveCardModel(card, kStock);
         card->stopAllActions();
-        card->setPosition(kStockPlace);
+        card->setPosition(layout.stockPlace);
         card->getData()->setReverse(true);
         card->refresh();
         restZOrder(card);
@@ -1183,14 +1317,19 @@ void SolitaireKlondikeScene::WinEffect() {
 
 void SolitaireKlondikeScene::gatherForWin(const RefVector<Trump>& cards, float cardStep) {
     int path = static_cast<int>(GameRandom::next() % 2);
-    Vec2 start = path == 1 ? kStarStart : kLoopStart;
+    // The celebration's paths are drawn for the portrait table; the layout places them.
+    const float k = layout.portraitScale();
+    const Vec2 origin = layout.fromPortrait({0, 0});
+    Vec2 start = layout.fromPortrait(Trump::winPath(path).front());
     for (std::size_t i = 0; i < cards.size(); ++i) {
         Trump* card = cards[i];
         card->setLocalZOrder(static_cast<int>(i));
         float wait = static_cast<float>(kWinCardFirstStep + static_cast<int>(i)) * cardStep;
-        card->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(wait), engine::MoveTo::create(kWinGatherTime, start),
-             engine::CallFunc::create([card, path] { card->runActionWin(path); })}));
+        card->runAction(engine::Sequence::create({engine::DelayTime::create(wait),
+                                                  engine::MoveTo::create(kWinGatherTime, start),
+                                                  engine::CallFunc::create([card, path, origin, k] {
+                                                      card->runActionWin(path, origin, k);
+                                                  })}));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cards/TrumpHint.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
@@ -13,13 +15,16 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
+#include "klondike/TableLayout.h"
 #include "screens/EndGameLayerOnline.h"
 #include "sprites/Trump.h"
 
 namespace engine {
 class Event;
+class EventListenerCustom;
 class Touch;
 }  // namespace engine
+class BlankCard;
 
 // The Klondike play screen: the table, the button bar and the score line. It deals, follows
 // one finger at a time, animates every move, keeps the clock, the moves and the score, finds
@@ -89,6 +94,9 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual int getMoves() const;
     virtual int getDropCount() const;
     virtual int getScoreType() const;
+    // The design size changed: the cards move to their places on the new layout. `before`
+    // is the layout they lay on.
+    virtual void relayTable(const TableLayout& before);
 
     // The touch listener's entry points (the engine's layer has no slots for them).
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -107,6 +115,9 @@ class SolitaireKlondikeScene : public engine::Layer {
     // column as they lie now. Deal, moves and undo all use these places.
     engine::Vec2 cardPosition(int pile, int place) const;
 
+    // The layout the screen lays out on now.
+    const TableLayout& getTableLayout() const { return layout; }
+
     // Read access (driver dump, tests).
     SolitaireKlondikeViewModel* getModel() const { return model.get(); }
     engine::Node* getLayoutRoot() const { return layoutRoot; }
@@ -119,8 +130,24 @@ class SolitaireKlondikeScene : public engine::Layer {
 
   protected:
     SolitaireKlondikeScene();
+    // Spider lays its table out on its own grid.
+    explicit SolitaireKlondikeScene(TableLayout (*layoutOf)(engine::Size, bool))
+        : layoutFor(layoutOf) {}
     ~SolitaireKlondikeScene() override;
 
+    // Takes the layout for the design in use and follows the design as it changes.
+    void followDesign();
+    void relayOut();
+    // The background, the score line, the bar and the dialogs on the layout.
+    void placeFrame();
+    void fitDialog(engine::Node* dialog) const;
+    void scaleCards(const engine::RefVector<Trump>& cards,
+                    const std::vector<BlankCard*>& markers) const;
+    // Moves the table from `before` onto the layout: cards at rest and the markers to the
+    // places `restPlace` gives, the held cards with the finger, cards in flight once they land.
+    void relayCards(const TableLayout& before, const engine::RefVector<Trump>& cards,
+                    const std::vector<BlankCard*>& markers,
+                    const std::function<engine::Vec2(int, int)>& restPlace);
     engine::Node* findInLayout(const std::string& name) const;
     void setLabel(const std::string& name, const std::string& text) const;
     void playEffect(const std::string& file) const;
@@ -225,4 +252,14 @@ class SolitaireKlondikeScene : public engine::Layer {
     // Set once the win is taken. The pause flag alone does not hold a won game still: any
     // dialog's back key clears it, and the clock would run on and the win be taken twice.
     bool won = false;
+
+    TableLayout (*layoutFor)(engine::Size, bool) = &TableLayout::klondike;
+    TableLayout layout;
+    // Where the layout file put the score line and the bar's parts.
+    std::vector<std::pair<engine::Node*, engine::Vec2>> portraitPlaces;
+    std::vector<std::pair<engine::Node*, engine::Vec2>> barPlaces;
+    engine::RefPtr<engine::EventListenerCustom> designListener;
+    engine::Node* recycleMark = nullptr;
+    float barArtScaleX = 1;
+    bool settleAfterFlight = false;
 };

@@ -11,7 +11,9 @@ using engine::Director;
 
 namespace {
 GameApplication* instance = nullptr;
-}
+// A wide screen's design is this tall: one point a pixel on a 1920 x 1080 screen.
+constexpr float kLandscapeHeight = 1080;
+}  // namespace
 
 GameApplication* GameApplication::nativeEntry() {
     engine::logDebug("main", "native entry: creating the application");
@@ -35,6 +37,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The backend has made the view (window or headless surface) before launch.
     auto* director = Director::getInstance();
     director->setDesignResolutionSize(960, 1280, engine::ResolutionPolicy::NoBorder);
+    director->setLandscapeDesignHeight(kLandscapeHeight);
     director->setAnimationInterval(1.0f / 60.0f);
     timeHttp_ = TimeHttp::create();
     engine::FileUtils::getInstance()->addSearchPath(resourceFolder_);

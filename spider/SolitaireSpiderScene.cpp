@@ -57,18 +57,8 @@ constexpr int kMarkerZ = -1;
 constexpr int kDealZ = 104;
 constexpr int kNoCardZ = -1;
 
-constexpr float kColumnX = 165;
-constexpr float kColumnStepX = 70;
-constexpr float kColumnY = 920;
-constexpr float kFaceDownStepY = 14;
-constexpr float kFaceUpStepY = 35;
-constexpr float kTopRowY = 1040;
-constexpr float kRunPileX = 180;
-constexpr float kRunPileStepX = 50;
-constexpr float kStockStepX = 35;
 // Packet s (18 to 22) stands where column s - 6 would be on a half-spaced row.
 constexpr int kStockColumnOffset = 6;
-constexpr Vec2 kDealStart{760, 1040};
 
 constexpr int kScoreColumnCard = 5;
 constexpr int kScoreRunCard = 10;
@@ -171,21 +161,23 @@ void SolitaireSpiderScene::refreshCard() {
 Vec2 SolitaireSpiderScene::tablePosition(int pile, int place) const {
     if (isColumn(pile)) {
         int down = 0;
+        int count = 0;
         if (spiderModel) {
             for (Trump* card : spiderModel->getFieldRow(pile)) {
                 down += card->getData()->isReverse() ? 1 : 0;
             }
+            count = static_cast<int>(spiderModel->getFieldRow(pile).size());
         }
-        const float x = kColumnX + kColumnStepX * static_cast<float>(pile);
-        if (place < down) return {x, kColumnY - kFaceDownStepY * static_cast<float>(place)};
-        return {x, kColumnY - kFaceDownStepY * static_cast<float>(down) -
-                       kFaceUpStepY * static_cast<float>(place - down)};
+        return {layout.columnCentreX(static_cast<float>(pile)),
+                layout.columnPlaceY(place, down, count)};
     }
     if (isRunPile(pile)) {
-        return {kRunPileX + kRunPileStepX * static_cast<float>(pile - Model::kFirstRunPile),
-                kTopRowY};
+        return {
+            layout.runPileX + layout.runPileStepX * static_cast<float>(pile - Model::kFirstRunPile),
+            layout.topRowY};
     }
-    return {kColumnX + kStockStepX * static_cast<float>(pile - kStockColumnOffset), kTopRowY};
+    return {layout.columnX + layout.stockStepX * static_cast<float>(pile - kStockColumnOffset),
+            layout.topRowY};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -206,6 +198,7 @@ void SolitaireSpiderScene::startGame() {
          })}));
     dealTableau();
     layOutStock();
+    scaleCards(spiderModel->getAllCards(), fieldMarkers());
     listenForTouches();
     schedule([this](float dt) { updateTime(dt); }, "updateTime");
 }
@@ -219,18 +212,33 @@ void SolitaireSpiderScene::dealTableau() {
         const RefVector<Trump>& cards = spiderModel->getFieldRow(column);
         for (std::size_t place = 0; place < cards.size(); ++place) {
             Trump* card = cards[place];
-            card->setPosition(kDealStart);
+            card->setPosition(layout.dealStart);
             addChild(card, kDealZ - static_cast<int>(place));
             std::function<void()> done;
             if (column == Model::kColumnCount - 1 && place + 1 == cards.size()) {
                 done = [this] { flipFieldCardOnStart(); };
             }
-            const Vec2 target(kColumnX + kColumnStepX * static_cast<float>(column),
-                              kColumnY - kFaceDownStepY * static_cast<float>(place));
+            const Vec2 target(
+                layout.columnCentreX(static_cast<float>(column)),
+                layout.columnPlaceY(static_cast<int>(place), static_cast<int>(cards.size()),
+                                    static_cast<int>(cards.size())));
             card->tweenOnDeal(static_cast<float>(dealt) * kDealStep, kDealFlight, target, done);
             ++dealt;
         }
     }
+}
+
+std::vector<BlankCard*> SolitaireSpiderScene::fieldMarkers() const {
+    std::vector<BlankCard*> markers;
+    for (int column = 0; column < Model::kColumnCount; ++column)
+        markers.push_back(spiderModel->getFieldBlank(column));
+    return markers;
+}
+
+void SolitaireSpiderScene::relayTable(const TableLayout& before) {
+    if (!spiderModel) return;
+    relayCards(before, spiderModel->getAllCards(), fieldMarkers(),
+               [this](int pile, int place) { return tablePosition(pile, place); });
 }
 
 void SolitaireSpiderScene::layOutStock() {
@@ -299,7 +307,7 @@ void SolitaireSpiderScene::onTouchEnded(engine::Touch* touch, engine::Event* /*e
         return;
     }
     if (dropOnColumn(group)) return;
-    returnHome(group, kFaceUpStepY);
+    returnHome(group, layout.faceUpStepY);
 }
 
 void SolitaireSpiderScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
@@ -311,7 +319,7 @@ void SolitaireSpiderScene::settleGroup(const RefVector<Trump>& group) {
     // the held group lands.
     settleHeld(group, [this, &group] {
         cardsInMotion.clear();
-        slideBack(group, kFaceUpStepY);
+        slideBack(group, layout.faceUpStepY);
     });
 }
 

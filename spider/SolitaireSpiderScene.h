@@ -54,6 +54,7 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     void flipFieldCardOnStart() override;
     void flipFieldCard() override;
     void endTween() override;
+    void relayTable(const TableLayout& before) override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -76,11 +77,12 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     bool isWon() const { return won; }
 
   protected:
-    SolitaireSpiderScene() = default;
+    SolitaireSpiderScene() : SolitaireKlondikeScene(&TableLayout::spider) {}
 
   private:
     void dealTableau();
     void layOutStock();
+    std::vector<BlankCard*> fieldMarkers() const;
     bool moveOneRunToDrop();
     Trump* pickSpiderCard(engine::Vec2 p);
     bool dropOnColumn(const engine::RefVector<Trump>& group);
