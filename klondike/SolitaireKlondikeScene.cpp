@@ -29,6 +29,7 @@
 #include "screens/EndGameLayerOnline.h"
 #include "screens/HelpLayer.h"
 #include "screens/MenuLayer.h"
+#include "screens/PortraitFit.h"
 #include "screens/SettingLayer.h"
 #include "screens/WinLayer.h"
 #include "settings/GameData.h"
@@ -132,6 +133,9 @@ int SolitaireKlondikeScene::placeOf(const Trump* card) {
 
 SolitaireKlondikeScene::SolitaireKlondikeScene() = default;
 SolitaireKlondikeScene::~SolitaireKlondikeScene() {
+    // A screen made but never shown still follows the design.
+    if (designListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(designListener);
     // Nothing reads the running game back, but a stale pointer must not outlive the screen.
     if (data()->getTheGame() == this) data()->setTheGame(nullptr);
 }
@@ -263,7 +267,18 @@ void SolitaireKlondikeScene::showDialog(const std::string& name,
         existing->setVisible(true);
         return;
     }
-    if (RefPtr<Node> dialog = make()) addChild(dialog, kDialogZ, name);
+    if (RefPtr<Node> dialog = make()) addDialog(dialog, name);
+}
+
+void SolitaireKlondikeScene::addDialog(const RefPtr<Node>& dialog, const std::string& name) {
+    PortraitFit::fit(dialog.get());
+    addChild(dialog, kDialogZ, name);
+}
+
+bool SolitaireKlondikeScene::isDialog(const Node* node) const {
+    // The particles of a card reaching a foundation share the dialogs' height.
+    return node->getLocalZOrder() == kDialogZ &&
+           !dynamic_cast<const engine::ui::ParticleSystem*>(node);
 }
 
 void SolitaireKlondikeScene::toggleBar() {
@@ -348,14 +363,8 @@ void SolitaireKlondikeScene::placeFrame() {
         }
     }
     for (Node* child : getChildren()) {
-        if (child->getLocalZOrder() == kDialogZ && child != particle.get()) fitDialog(child);
+        if (isDialog(child)) PortraitFit::fit(child);
     }
-}
-
-void SolitaireKlondikeScene::fitDialog(Node* dialog) const {
-    // Dialogs are drawn for the portrait screen: centred and scaled to the height.
-    dialog->setScale(layout.landscape ? layout.portraitScale() : 1.0f);
-    dialog->setPosition(layout.landscape ? layout.fromPortrait({0, 0}) : Vec2{0, 0});
 }
 
 void SolitaireKlondikeScene::relayOut() {
@@ -1308,7 +1317,7 @@ void SolitaireKlondikeScene::showWinDialog() {
         // An unanswered auto-complete prompt still holds the name; the result replaces it.
         existing->removeFromParent();
     }
-    if (RefPtr<WinLayer> dialog = WinLayer::create(this)) addChild(dialog, kDialogZ, "winlayer");
+    if (RefPtr<WinLayer> dialog = WinLayer::create(this)) addDialog(dialog, "winlayer");
 }
 
 void SolitaireKlondikeScene::WinEffect() {
@@ -1385,7 +1394,7 @@ void SolitaireKlondikeScene::setProgressOpponent(int cards) {
 void SolitaireKlondikeScene::showMatchResult(EndGameLayerOnline::EndType type) {
     data()->setGamePause(true);
     if (RefPtr<EndGameLayerOnline> dialog = EndGameLayerOnline::create(this, type)) {
-        addChild(dialog, kDialogZ);
+        addDialog(dialog, "");
     }
 }
 

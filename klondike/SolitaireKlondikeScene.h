@@ -140,7 +140,9 @@ class SolitaireKlondikeScene : public engine::Layer {
     void relayOut();
     // The background, the score line, the bar and the dialogs on the layout.
     void placeFrame();
-    void fitDialog(engine::Node* dialog) const;
+    // Adds a dialog drawn for the portrait screen, fitted to the design.
+    void addDialog(const engine::RefPtr<engine::Node>& dialog, const std::string& name);
+    bool isDialog(const engine::Node* node) const;
     void scaleCards(const engine::RefVector<Trump>& cards,
                     const std::vector<BlankCard*>& markers) const;
     // Moves the table from `before` onto the layout: cards at rest and the markers to the

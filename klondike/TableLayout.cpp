@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screens/PortraitFit.h"
 #include "sprites/BlankCard.h"
 #include "sprites/Trump.h"
 
@@ -136,12 +137,11 @@ engine::Vec2 TableLayout::topLine(engine::Vec2 portrait) const {
 }
 
 float TableLayout::portraitScale() const {
-    return design.height / kPortrait.height;
+    return PortraitFit::scale(design);
 }
 
 engine::Vec2 TableLayout::fromPortrait(engine::Vec2 portrait) const {
-    const float k = portraitScale();
-    return {design.width / 2 + (portrait.x - kPortrait.width / 2) * k, portrait.y * k};
+    return PortraitFit::origin(design) + portrait * portraitScale();
 }
 
 float TableLayout::coverScale(engine::Size art) const {

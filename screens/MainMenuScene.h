@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/core/EventListenerCustom.h"
 #include "engine/core/Layer.h"
+#include "engine/core/RefPtr.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 
 namespace engine {
 class Node;
@@ -31,11 +34,13 @@ class MainMenuScene : public engine::Layer {
     static engine::RefPtr<MainMenuScene> create();
 
     bool init() override;
+    void onExit() override;
 
     engine::Node* getLayoutRoot() const { return layoutRoot; }
 
   protected:
     MainMenuScene() = default;
+    ~MainMenuScene() override;
 
   private:
     void animateEntrance();
@@ -43,10 +48,16 @@ class MainMenuScene : public engine::Layer {
     void swingIn(const char* button, float startX, float dx);
     void bindButtons();
     void addWaitLayer();
+    // The menu and its dialogs on the design in use, and again whenever it changes.
+    void followDesign();
+    void fitToDesign();
 
     void startSolitaire();
     void openSpider();
     void openDaily();
 
     engine::Node* layoutRoot = nullptr;
+    engine::Sprite* background = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> designListener;
+    static constexpr int kCoverZ = -1;
 };
