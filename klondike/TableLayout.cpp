@@ -9,8 +9,6 @@
 namespace {
 
 constexpr engine::Size kPortrait{960, 1280};
-// The button bar's height; a column ends above it.
-constexpr float kBarTop = 110;
 // Room for the score line above the top row.
 constexpr float kScoreLineRoom = 80;
 constexpr float kBarY = 50;
@@ -33,7 +31,6 @@ TableLayout landscapeGrid(engine::Size design, int columns, float cardsHigh, flo
     l.columnY = l.topRowY - cardH - cardH * 0.08f;
     l.faceDownStepY = cardH * downShare;
     l.faceUpStepY = cardH * upShare;
-    l.closeUpTallColumns = true;
     l.barShown = {design.width / 2, kBarY};
     l.barHidden = {design.width / 2, -kBarY};
     l.barScaleX = design.width / kPortrait.width;
@@ -113,22 +110,12 @@ TableLayout TableLayout::spider(engine::Size design, bool landscape) {
     return l;
 }
 
+ColumnFan TableLayout::fan() const {
+    return ColumnFan(columnY, faceDownStepY, faceUpStepY, Trump::kCellHeight * cardScale);
+}
+
 float TableLayout::columnPlaceY(int place, int down, int count) const {
-    float stepDown = faceDownStepY;
-    float stepUp = faceUpStepY;
-    if (closeUpTallColumns) {
-        const int shownDown = std::min(down, count - 1);
-        const float reach = faceDownStepY * static_cast<float>(std::max(shownDown, 0)) +
-                            faceUpStepY * static_cast<float>(std::max(count - 1 - shownDown, 0));
-        const float room = columnY - (kBarTop + Trump::kCellHeight * cardScale / 2);
-        if (reach > room && reach > 0) {
-            stepDown *= room / reach;
-            stepUp *= room / reach;
-        }
-    }
-    if (place < down) return columnY - stepDown * static_cast<float>(place);
-    return columnY - stepDown * static_cast<float>(down) -
-           stepUp * static_cast<float>(place - down);
+    return fan().placeY(place, down, count);
 }
 
 engine::Vec2 TableLayout::topLine(engine::Vec2 portrait) const {

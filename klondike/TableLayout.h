@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
+#include "klondike/ColumnFan.h"
 
 // Where the play screens put everything, in design points of the design in use: the
 // portrait table of 960 x 1280, or the landscape one, whose cards are as large as the
@@ -20,8 +21,6 @@ struct TableLayout {
     float columnY = 0;
     float faceDownStepY = 0;
     float faceUpStepY = 0;
-    // Whether a column too tall for the table closes up to end above the button bar.
-    bool closeUpTallColumns = false;
     // The centre line of the row of piles above the columns.
     float topRowY = 0;
 
@@ -48,6 +47,8 @@ struct TableLayout {
     static TableLayout spider(engine::Size design, bool landscape);
 
     float columnCentreX(float column) const { return columnX + columnStepX * column; }
+    // How the columns fan down this table.
+    ColumnFan fan() const;
     // The centre y of the card in `place` of a column of `count` cards, `down` face down.
     float columnPlaceY(int place, int down, int count) const;
     // A place of the portrait screen's score line or match panels, kept at the same distance

@@ -78,6 +78,7 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
 
   protected:
     SolitaireSpiderScene() : SolitaireKlondikeScene(&TableLayout::spider) {}
+    const char* helpPage() const override;
 
   private:
     void dealTableau();

@@ -127,6 +127,17 @@ TEST_F(DriverTest, BadOptionsAreRefusedWithUsage) {
     }
 }
 
+TEST_F(DriverTest, WithoutADisplayTheWindowedGameSaysSoAndFails) {
+    DriverRun run =
+        runGame({"--store", store.path(), "--res", std::string(SOLITAIRE_SOURCE_DIR) + "/res"}, "",
+                {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("no display found"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    // Nothing of what SDL tried on the way (libwayland's complaint) reaches the player.
+    EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
+}
+
 TEST_F(DriverTest, ScreenshotWritesAPng) {
     std::string file = store.path() + "/shot.png";
     DriverRun run = runGame(args(), "wait 1.5\nscreenshot " + file + "\n");

@@ -76,14 +76,14 @@ class ScreenTest : public ::testing::Test {
         engine::UserDefault::setStoreDirectory(store.path());
         AppActivityStandIn::install();
         engine::AudioEngine::reset();
-        GameRandom::setSeedOverride(7);
+        GameRandom::setSeed(7);
     }
     void TearDown() override {
         director()->reset();
         forgetProcessState();
         engine::HostMethods::reset();
         engine::AudioEngine::reset();
-        GameRandom::clearSeedOverride();
+        GameRandom::seedFromEntropy();
     }
 
     // What a new start of the application sees: only what reached the store's file.
