@@ -8,6 +8,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TextureCache.h"
+#include "engine/core/Touch.h"
 #include "engine/core/TransitionFade.h"
 
 namespace engine {
@@ -138,9 +139,18 @@ void Director::setLandscapeDesignHeight(float height) {
 void Director::setScreenSize(float width, float height) {
     screenSize_ = Size(width, height);
     frameSize_ = screenSize_;
+    const Size before = designSize_;
     const bool changed = pickDesign();
     updateScale();
-    if (changed) eventDispatcher_->dispatchCustomEvent(kDesignChangedEvent);
+    if (!changed) return;
+    // A finger down keeps its place on the screen, so its design points change with it.
+    const Size after = designSize_;
+    for (const auto& [id, touch] : eventDispatcher_->getActiveTouches()) {
+        touch->remap([before, after](Vec2 p) {
+            return Vec2{p.x / before.width * after.width, p.y / before.height * after.height};
+        });
+    }
+    eventDispatcher_->dispatchCustomEvent(kDesignChangedEvent);
 }
 
 bool Director::pickDesign() {
