@@ -443,35 +443,34 @@ void SolitaireKlondikeScene::relayCards(const TableLayout& before, const RefVect
         startPosition = home;
     }
     for (Trump* card : cards) {
-        if (held.contains(card)) continue;
-        if (card->getNumberOfRunningActions() > 0) {
-            // A card in flight lands where it was headed and is then moved on to its place.
-            settleAfterFlight = true;
-            continue;
-        }
+        if (held.contains(card) || card->getNumberOfRunningActions() > 0) continue;
         card->setPosition(restPlace(pileOf(card), placeOf(card)));
     }
-    if (settleAfterFlight && !isScheduled("settleAfterFlight")) {
-        schedule(
-            [this, cards = RefVector<Trump>(cards), restPlace](float) {
-                bool flying = false;
-                RefVector<Trump> heldNow;
-                if (isDragging()) heldNow = getDraggingGroup();
-                for (Trump* card : cards) {
-                    if (heldNow.contains(card)) continue;
-                    if (card->getNumberOfRunningActions() > 0) {
-                        flying = true;
-                        continue;
-                    }
-                    if (!won) card->setPosition(restPlace(pileOf(card), placeOf(card)));
+    relaidCards = cards;
+    relaidPlace = restPlace;
+    settleOnceLanded();
+}
+
+void SolitaireKlondikeScene::settleOnceLanded() {
+    // A card in flight lands where it was headed and is then put in its place; so is a card
+    // that an undo sends back to where it lay on the layout before.
+    if (relaidCards.empty() || isScheduled("settleOnceLanded")) return;
+    schedule(
+        [this](float) {
+            RefVector<Trump> held;
+            if (isDragging()) held = getDraggingGroup();
+            bool flying = false;
+            for (Trump* card : relaidCards) {
+                if (held.contains(card)) continue;
+                if (card->getNumberOfRunningActions() > 0) {
+                    flying = true;
+                } else if (!won) {
+                    card->setPosition(relaidPlace(pileOf(card), placeOf(card)));
                 }
-                if (!flying) {
-                    settleAfterFlight = false;
-                    unschedule("settleAfterFlight");
-                }
-            },
-            "settleAfterFlight");
-    }
+            }
+            if (!flying) unschedule("settleOnceLanded");
+        },
+        "settleOnceLanded");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1283,6 +1282,7 @@ void SolitaireKlondikeScene::takeBackMove(const RefVector<Trump>& cards,
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(Trump::kUndoEvent);
     updateScore();
     sortCards();
+    settleOnceLanded();
 }
 
 void SolitaireKlondikeScene::sortCards() {

@@ -156,6 +156,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     void relayCards(const TableLayout& before, const engine::RefVector<Trump>& cards,
                     const std::vector<BlankCard*>& markers,
                     const std::function<engine::Vec2(int, int)>& restPlace);
+    void settleOnceLanded();
     engine::Node* findInLayout(const std::string& name) const;
     void setLabel(const std::string& name, const std::string& text) const;
     void playEffect(const std::string& file) const;
@@ -289,5 +290,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::RefPtr<engine::EventListenerCustom> designListener;
     engine::Node* recycleMark = nullptr;
     float barArtScaleX = 1;
-    bool settleAfterFlight = false;
+    // The table's cards and their places, once it was laid out anew.
+    engine::RefVector<Trump> relaidCards;
+    std::function<engine::Vec2(int, int)> relaidPlace;
 };

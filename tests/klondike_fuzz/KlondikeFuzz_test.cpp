@@ -18,6 +18,7 @@
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
 #include "support/FuzzGestures.h"
+#include "support/ScreenShape.h"
 
 using engine::Vec2;
 using klondike_test::KlondikeTable;
@@ -176,7 +177,7 @@ class FuzzGame {
         if (purposeful() && pick(100) < 85) {
             if (pick(4) == 0) {
                 lastAction = "tap the stock";
-                t.tapAt({780, 1010});
+                t.tapAt(layout().stockPlace);
             } else {
                 playALegalMove();
             }
@@ -191,7 +192,7 @@ class FuzzGame {
             tapSomething();
         } else if (roll < 65) {
             lastAction = "tap the stock";
-            t.tapAt({780, 1010});
+            t.tapAt(layout().stockPlace);
         } else if (roll < 72) {
             button("Button_Hint");
         } else if (roll < 80) {
@@ -202,15 +203,50 @@ class FuzzGame {
             button(pick(2) ? "Button_Menu" : "Button_Help");
         } else if (roll < 89) {
             lastAction = "tap the table";
-            t.tapAt({pickFloat(0, 960), pickFloat(0, 1280)});
+            t.tapAt({pickFloat(0, layout().design.width), pickFloat(0, layout().design.height)});
         } else if (roll < 93) {
             twoFingers();
         } else if (roll < 96) {
             cancelledDrag();
+        } else if (roll < 98) {
+            turnScreen();
         } else {
             lastAction = "rest";
             settle();
         }
+    }
+
+    const TableLayout& layout() const { return t.screen->getTableLayout(); }
+
+    // The window changes shape (turned, resized, full screen), at rest or mid-move, now and
+    // then with a finger down that goes on dragging on the new layout.
+    void turnScreen() {
+        static constexpr testing_support::ScreenShape kShapes[] = {testing_support::kPortraitScreen,
+                                                                   testing_support::kWideScreen,
+                                                                   {"Laptop", 1600, 900},
+                                                                   {"FourByThree", 1440, 1080}};
+        const testing_support::ScreenShape& next = kShapes[pick(4)];
+        lastAction = std::string("turn the screen ") + next.name;
+        Trump* card = pick(2) ? anyFaceUp() : nullptr;
+        if (!card) {
+            testing_support::useScreen(next);
+            return;
+        }
+        const engine::Size before = layout().design;
+        Vec2 finger = gripOf(card);
+        dispatcher()->dispatchTouchBegan(300, finger);
+        t.run.frames(1);
+        finger += Vec2(pickFloat(-200, 200), pickFloat(-200, 200));
+        dispatcher()->dispatchTouchMoved(300, finger);
+        t.run.frames(1);
+        testing_support::useScreen(next);
+        t.run.frames(1);
+        const engine::Size after = layout().design;
+        finger = {finger.x / before.width * after.width, finger.y / before.height * after.height};
+        const Vec2 to = somePlace();
+        dispatcher()->dispatchTouchMoved(300, finger + (to - finger) * 0.5f);
+        t.run.frames(1);
+        dispatcher()->dispatchTouchEnded(300, to);
     }
 
     void button(const char* name) {
@@ -237,16 +273,21 @@ class FuzzGame {
     Vec2 gripOf(Trump* card) const {
         const auto& row = t.model()->getFieldRow(card->getData()->getFieldX());
         bool covered = card != row.back() && card->getData()->getFieldX() < 7;
-        return card->getPosition() + Vec2(0, covered ? 40 : 0);
+        return card->getPosition() + Vec2(0, covered ? 40 * layout().cardScale : 0);
     }
 
     Vec2 somePlace() {
         int choice = pick(4);
-        if (choice == 0) return {pickFloat(0, 960), pickFloat(0, 1280)};
-        if (choice == 1) return {180.0f + 100 * pick(4), 1010};
+        if (choice == 0) {
+            return {pickFloat(0, layout().design.width), pickFloat(0, layout().design.height)};
+        }
+        if (choice == 1) {
+            return {layout().columnCentreX(static_cast<float>(pick(4))), layout().topRowY};
+        }
         int column = pick(7);
         Trump* top = t.model()->getFieldRowBack(column);
-        return top ? top->getPosition() : Vec2(180.0f + 100 * column, 850);
+        return top ? top->getPosition()
+                   : Vec2(layout().columnCentreX(static_cast<float>(column)), layout().columnY);
     }
 
     void dragSomething() {
@@ -281,7 +322,11 @@ class FuzzGame {
             const auto& own = model->getDropRow(7 + d->getSuit());
             bool fits = own.empty() ? d->getValue() == 1
                                     : SolitaireKlondikeViewModel::isKlondikeDrop(own.back(), card);
-            if (top && fits) options.push_back({0, card, {180.0f + 100 * d->getSuit(), 1010}});
+            if (top && fits)
+                options.push_back(
+                    {0,
+                     card,
+                     {layout().columnCentreX(static_cast<float>(d->getSuit())), layout().topRowY}});
             bool uncovers =
                 pile < 7 &&
                 (d->getFieldY() == 0
@@ -296,13 +341,15 @@ class FuzzGame {
                                        SolitaireKlondikeViewModel::isKlondikeSequence(target, card)
                                  : d->getValue() == 13;
                 if (!takes) continue;
-                Vec2 to = target ? target->getPosition() : Vec2(180.0f + 100 * column, 850);
+                Vec2 to = target ? target->getPosition()
+                                 : Vec2(layout().columnCentreX(static_cast<float>(column)),
+                                        layout().columnY);
                 options.push_back({rank, card, to});
             }
         }
         if (options.empty()) {
             lastAction = "no legal move: tap the stock";
-            t.tapAt({780, 1010});
+            t.tapAt(layout().stockPlace);
             return;
         }
         int best = options.front().rank;
@@ -341,6 +388,10 @@ class FuzzGame {
             << t.screen->isCardMove() << " paused " << t.data()->isGamePause() << " menu "
             << (t.find("menulayer") ? t.find("menulayer")->isVisible() : -1) << " running "
             << (engine::Director::getInstance()->getRunningScene() == t.sceneRoot.get());
+        // The deal was taken on the portrait table.
+        testing_support::useScreen(testing_support::kPortraitScreen);
+        settle();
+        frames(2);
         std::vector<klondike_test::CardState> back = t.snapshot();
         for (std::size_t i = 0; i < back.size(); ++i) {
             ASSERT_EQ(back[i], dealt[i]) << "card " << i << ", " << where();
@@ -383,6 +434,8 @@ class FuzzGame {
         ASSERT_TRUE(model->getFieldRow(14).empty() && model->getFieldRow(15).empty()) << where();
     }
 
+    // Made before the table and gone after it: each game starts and ends on the portrait screen.
+    testing_support::ScopedScreen screen{testing_support::kPortraitScreen};
     KlondikeTable t;
     std::mt19937 rng;
     unsigned seed_;
