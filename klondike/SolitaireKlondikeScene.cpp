@@ -409,8 +409,10 @@ void SolitaireKlondikeScene::relayTable(const TableLayout& before) {
     std::vector<BlankCard*> markers = {model->getStockBlank()};
     for (int i = 0; i < 4; ++i) markers.push_back(model->getDropBlank(i));
     for (int i = 0; i < kColumns; ++i) markers.push_back(model->getFieldBlank(i));
-    relayCards(before, model->getAllCards(), markers,
-               [this](int pile, int place) { return cardPosition(pile, place); });
+    relayCards(
+        before, model->getAllCards(), markers,
+        [this](int pile, int place) { return cardPosition(pile, place); },
+        [this] { return isDragging() ? getDraggingGroup() : RefVector<Trump>(); });
 }
 
 void SolitaireKlondikeScene::scaleCards(const RefVector<Trump>& cards,
@@ -423,7 +425,8 @@ void SolitaireKlondikeScene::scaleCards(const RefVector<Trump>& cards,
 
 void SolitaireKlondikeScene::relayCards(const TableLayout& before, const RefVector<Trump>& cards,
                                         const std::vector<BlankCard*>& markers,
-                                        const std::function<Vec2(int, int)>& restPlace) {
+                                        const std::function<Vec2(int, int)>& restPlace,
+                                        const std::function<RefVector<Trump>()>& heldGroup) {
     scaleCards(cards, markers);
     for (BlankCard* marker : markers) {
         if (marker) marker->setPosition(restPlace(marker->getX(), 0));
@@ -431,8 +434,7 @@ void SolitaireKlondikeScene::relayCards(const TableLayout& before, const RefVect
     // The undo history keeps where each card lay; those places move with the table.
     for (Trump* card : cards) card->carryPositions([&](Vec2 p) { return layout.carry(p, before); });
     if (won) return;  // the celebration keeps its paths
-    RefVector<Trump> held;
-    if (isDragging()) held = getDraggingGroup();
+    const RefVector<Trump> held = heldGroup();
     if (!held.empty()) {
         // The held cards stay under the finger, which keeps its place on the screen.
         Trump* first = held.front();
@@ -448,6 +450,7 @@ void SolitaireKlondikeScene::relayCards(const TableLayout& before, const RefVect
     }
     relaidCards = cards;
     relaidPlace = restPlace;
+    relaidHeld = heldGroup;
     settleOnceLanded();
 }
 
@@ -457,8 +460,7 @@ void SolitaireKlondikeScene::settleOnceLanded() {
     if (relaidCards.empty() || isScheduled("settleOnceLanded")) return;
     schedule(
         [this](float) {
-            RefVector<Trump> held;
-            if (isDragging()) held = getDraggingGroup();
+            const RefVector<Trump> held = relaidHeld();
             bool flying = false;
             for (Trump* card : relaidCards) {
                 if (held.contains(card)) continue;

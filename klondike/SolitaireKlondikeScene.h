@@ -152,10 +152,12 @@ class SolitaireKlondikeScene : public engine::Layer {
     void scaleCards(const engine::RefVector<Trump>& cards,
                     const std::vector<BlankCard*>& markers) const;
     // Moves the table from `before` onto the layout: cards at rest and the markers to the
-    // places `restPlace` gives, the held cards with the finger, cards in flight once they land.
+    // places `restPlace` gives, the cards `heldGroup` gives with the finger, cards in flight
+    // once they land.
     void relayCards(const TableLayout& before, const engine::RefVector<Trump>& cards,
                     const std::vector<BlankCard*>& markers,
-                    const std::function<engine::Vec2(int, int)>& restPlace);
+                    const std::function<engine::Vec2(int, int)>& restPlace,
+                    const std::function<engine::RefVector<Trump>()>& heldGroup);
     void settleOnceLanded();
     engine::Node* findInLayout(const std::string& name) const;
     void setLabel(const std::string& name, const std::string& text) const;
@@ -293,4 +295,5 @@ class SolitaireKlondikeScene : public engine::Layer {
     // The table's cards and their places, once it was laid out anew.
     engine::RefVector<Trump> relaidCards;
     std::function<engine::Vec2(int, int)> relaidPlace;
+    std::function<engine::RefVector<Trump>()> relaidHeld;
 };

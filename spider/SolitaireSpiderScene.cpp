@@ -230,8 +230,10 @@ std::vector<BlankCard*> SolitaireSpiderScene::fieldMarkers() const {
 
 void SolitaireSpiderScene::relayTable(const TableLayout& before) {
     if (!spiderModel) return;
-    relayCards(before, spiderModel->getAllCards(), fieldMarkers(),
-               [this](int pile, int place) { return tablePosition(pile, place); });
+    relayCards(
+        before, spiderModel->getAllCards(), fieldMarkers(),
+        [this](int pile, int place) { return tablePosition(pile, place); },
+        [this] { return isDragging() ? getDraggingGroup() : RefVector<Trump>(); });
 }
 
 void SolitaireSpiderScene::layOutStock() {

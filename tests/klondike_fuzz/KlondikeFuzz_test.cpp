@@ -18,7 +18,6 @@
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
 #include "support/FuzzGestures.h"
-#include "support/ScreenShape.h"
 
 using engine::Vec2;
 using klondike_test::KlondikeTable;
@@ -218,36 +217,7 @@ class FuzzGame {
 
     const TableLayout& layout() const { return t.screen->getTableLayout(); }
 
-    // The window changes shape (turned, resized, full screen), at rest or mid-move, now and
-    // then with a finger down that goes on dragging on the new layout.
-    void turnScreen() {
-        static constexpr testing_support::ScreenShape kShapes[] = {testing_support::kPortraitScreen,
-                                                                   testing_support::kWideScreen,
-                                                                   {"Laptop", 1600, 900},
-                                                                   {"FourByThree", 1440, 1080}};
-        const testing_support::ScreenShape& next = kShapes[pick(4)];
-        lastAction = std::string("turn the screen ") + next.name;
-        Trump* card = pick(2) ? anyFaceUp() : nullptr;
-        if (!card) {
-            testing_support::useScreen(next);
-            return;
-        }
-        const engine::Size before = layout().design;
-        Vec2 finger = gripOf(card);
-        dispatcher()->dispatchTouchBegan(300, finger);
-        t.run.frames(1);
-        finger += Vec2(pickFloat(-200, 200), pickFloat(-200, 200));
-        dispatcher()->dispatchTouchMoved(300, finger);
-        t.run.frames(1);
-        testing_support::useScreen(next);
-        t.run.frames(1);
-        const engine::Size after = layout().design;
-        finger = {finger.x / before.width * after.width, finger.y / before.height * after.height};
-        const Vec2 to = somePlace();
-        dispatcher()->dispatchTouchMoved(300, finger + (to - finger) * 0.5f);
-        t.run.frames(1);
-        dispatcher()->dispatchTouchEnded(300, to);
-    }
+    void turnScreen() { fuzz::Gestures::turnScreen(*this); }
 
     void button(const char* name) {
         lastAction = std::string("press ") + name;
