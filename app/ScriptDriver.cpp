@@ -9,9 +9,11 @@
 #include "app/StateDump.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventMouse.h"
+#include "engine/core/KeyCode.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
+#include "screens/GameApplication.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -45,6 +47,8 @@ int ScriptDriver::run(std::istream& in) {
             return 1;
         }
         out_.flush();
+        // The player quit: the program ends as the window would, the rest unread.
+        if (GameApplication::getInstance()->isQuitRequested()) return 0;
     }
     return 0;
 }
@@ -101,11 +105,33 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
     }
     if (command == "key") {
         std::string which;
-        if (!(in >> which) || which != "back" || !restIsEmpty(in)) {
-            error = "key takes 'back'";
+        int code = engine::kKeyNone, modifiers = 0;
+        if (!(in >> which) || !engine::parseKeyName(which, code, modifiers) || !restIsEmpty(in)) {
+            error = "key takes a key name: back, enter, space, tab, left, f1, z, ctrl+z, ...";
             return false;
         }
-        Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(engine::kKeyBack);
+        key(code, modifiers);
+        return true;
+    }
+    if (command == "rclick") {
+        float x = 0, y = 0;
+        if (!readFloat(in, x) || !readFloat(in, y) || !restIsEmpty(in)) {
+            error = "rclick takes X Y";
+            return false;
+        }
+        auto* dispatcher = Director::getInstance()->getEventDispatcher();
+        dispatcher->dispatchMouseDown(engine::EventMouse::kButtonRight, Vec2{x, y});
+        dispatcher->dispatchMouseUp(engine::EventMouse::kButtonRight, Vec2{x, y});
+        frame();
+        return true;
+    }
+    if (command == "wheel") {
+        float x = 0, y = 0, steps = 0;
+        if (!readFloat(in, x) || !readFloat(in, y) || !readFloat(in, steps) || !restIsEmpty(in)) {
+            error = "wheel takes X Y DY";
+            return false;
+        }
+        Director::getInstance()->getEventDispatcher()->dispatchMouseScroll(Vec2{x, y}, steps);
         frame();
         return true;
     }
@@ -139,6 +165,14 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
     }
     error = "unknown command '" + command + "'";
     return false;
+}
+
+void ScriptDriver::key(int code, int modifiers) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    // The back key is what a dialog hears released; it was only ever sent so.
+    if (code != engine::kKeyBack) dispatcher->dispatchKeyPressed(code, modifiers);
+    dispatcher->dispatchKeyReleased(code, modifiers);
+    frame();
 }
 
 void ScriptDriver::frame() {

@@ -5,8 +5,10 @@
 #include <string>
 
 // Drives the real game through the real input path, one command a line:
-//   wait S | tap X Y | drag X1 Y1 X2 Y2 [S] | down X Y | move X Y | up X Y | key back |
-//   click NAME | dump | screenshot FILE
+//   wait S | tap X Y | drag X1 Y1 X2 Y2 [S] | down X Y | move X Y | up X Y | key NAME |
+//   rclick X Y | wheel X Y DY | click NAME | dump | screenshot FILE
+// `key NAME` presses and releases a key ("back" is only released, as before): "enter",
+// "ctrl+z", "shift+tab", "f1", "h".
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad
 // argument or a click on a widget that is not there stops the run with an error naming
 // the line.
@@ -31,6 +33,7 @@ class ScriptDriver {
     // screenshot can be taken in the middle of a drag.
     bool touch(const std::string& phase, float x, float y, std::string& error);
     bool click(const std::string& name, std::string& error);
+    void key(int code, int modifiers);
 
     std::ostream& out_;
     std::ostream& err_;

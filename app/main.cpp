@@ -7,6 +7,7 @@
 #include "app/Launch.h"
 #include "app/Options.h"
 #include "app/ScriptDriver.h"
+#include "screens/GameApplication.h"
 
 #ifdef __ANDROID__
 // SDL's Java activity calls SDL_main in libmain.so, with the arguments AppActivity gives.
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
             }
             status = driver.run(file);
         }
+        // The end of the script closes the game as the window's close button would.
+        GameApplication::getInstance()->applicationWillTerminate();
     }
     finishLaunch();
     return status;

@@ -8,6 +8,9 @@
 
 #include "cards/TrumpHint.h"
 #include "engine/actions/Action.h"
+#include "engine/core/EventKeyboard.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
@@ -16,7 +19,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "klondike/ColumnFan.h"
+#include "klondike/GameKeeper.h"
 #include "klondike/PlayClock.h"
+#include "klondike/SavedGame.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "klondike/TableLayout.h"
 #include "screens/EndGameLayerOnline.h"
@@ -53,6 +58,8 @@ class SolitaireKlondikeScene : public engine::Layer {
 
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<SolitaireKlondikeScene> create();
+    // A screen that continues a kept game instead of dealing (see GameKeeper).
+    static engine::RefPtr<engine::Scene> createResumedScene(SavedGame game);
 
     bool init() override;
     void onExit() override;
@@ -97,6 +104,22 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual int getMoves() const;
     virtual int getDropCount() const;
     virtual int getScoreType() const;
+    // Puts back the move the last undo took back; a new move forgets what can be redone.
+    virtual void redoCards(engine::Ref* sender);
+    // What keyboard play needs of a game's table: the piles in play order (Tab), whether a
+    // pile lies in the top row, its cards, where a card of it rests, the cards picked up
+    // from a card, a drop of them on a pile by the game's rules (false: it does not fit),
+    // and the stock tapped. The stock is the pile stockPile() names.
+    virtual std::vector<int> focusOrder() const;
+    virtual bool isTopRowPile(int pile) const;
+    virtual int stockPile() const;
+    virtual const engine::RefVector<Trump>* pileCards(int pile) const;
+    virtual engine::Vec2 restPlace(int pile, int place) const;
+    virtual engine::RefVector<Trump> focusGroup(Trump* card);
+    virtual bool dropOnPile(const engine::RefVector<Trump>& group, int pile);
+    virtual void tapStock();
+    // The right button (or a two-finger tap) at a point of the table.
+    virtual void rightClickAt(engine::Vec2 point);
     // The design size changed: the cards move to their places on the new layout. `before`
     // is the layout they lay on.
     virtual void relayTable(const TableLayout& before);
@@ -107,6 +130,14 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
     // A cancelled touch must not stay followed, or every later touch would be refused.
     virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    // A resumed game: the table model's cards go straight to their places, with the markers,
+    // the touches and the clock of a dealt game, and no deal is animated.
+    virtual void layOutAtRest();
+
+    // Writes the game for later as it stands (the application going away).
+    void keepGame() { keeper.keepNow(); }
+    // The game's mode in the statistics; "" before the deal.
+    std::string getStatsMode() const { return keeper.statsMode(); }
 
     engine::RefVector<Trump> getDraggingGroup();
     void updateMoves(int n);
@@ -133,8 +164,15 @@ class SolitaireKlondikeScene : public engine::Layer {
     int getTouchId() const { return touchId; }
     bool hasPendingHints() const { return hintsPending; }
     std::size_t getHintCount() const { return hints.size(); }
+    std::size_t getRedoCount() const { return redoSteps.size(); }
+    // The pile the keyboard's ring is on, -1 while it is not shown; the cards it holds.
+    int getFocusPile() const { return focusPile; }
+    int getFocusPlace() const { return focusPlace; }
+    const engine::RefVector<Trump>& getKeyHeld() const { return keyHeld; }
 
   protected:
+    friend class GameKeeper;
+
     SolitaireKlondikeScene();
     // Spider lays its table out on its own grid.
     explicit SolitaireKlondikeScene(TableLayout (*layoutOf)(engine::Size, bool))
@@ -159,6 +197,10 @@ class SolitaireKlondikeScene : public engine::Layer {
                     const std::function<engine::Vec2(int, int)>& restPlace,
                     const std::function<engine::RefVector<Trump>()>& heldGroup);
     void settleOnceLanded();
+    // The cards a landed flight or an undo puts back in the places `restPlace` gives.
+    void keepCardsPlaced(const engine::RefVector<Trump>& cards,
+                         const std::function<engine::Vec2(int, int)>& restPlace,
+                         const std::function<engine::RefVector<Trump>()>& heldGroup);
     engine::Node* findInLayout(const std::string& name) const;
     void setLabel(const std::string& name, const std::string& text) const;
     void playEffect(const std::string& file) const;
@@ -212,6 +254,11 @@ class SolitaireKlondikeScene : public engine::Layer {
     void hintOwnFoundation(Trump* candidate);
     void hintColumns(const engine::RefVector<Trump>& group);
     void showWinDialog();
+    // The foundation and stock markers and the recycle mark, where a deal leaves them.
+    void placeTopRow();
+    // Runs `start` when a fresh deal would start: a resumed game's clock stands still while
+    // the screen fades in.
+    void afterDealWait(std::function<void()> start);
     void showFlag(engine::Node* panel, const std::string& flagName);
     void showProgress(engine::Node* panel, int cards, int deck);
     void showMatchResult(EndGameLayerOnline::EndType type);
@@ -255,6 +302,54 @@ class SolitaireKlondikeScene : public engine::Layer {
     // moves about to start counted afresh.
     bool canPlayRelease(const std::function<void()>& settle);
     static bool anyCardMoving(const engine::RefVector<Trump>& cards);
+    // Every input of the table comes here first: cards still moving (and the deal) end their
+    // moves at once, in the state waiting would have left, so that the input is never lost;
+    // the hint's glow goes out, and (unless `keepKeyHold`) cards picked up by key go back.
+    void beginInput(bool keepKeyHold = false);
+    void finishCardMoves();
+    void hideHintGlows();
+    // One move put back by redo: every card's record and resting place after the move.
+    struct RedoCard {
+        engine::RefPtr<Trump> card;
+        engine::RefPtr<TrumpData> state;
+        engine::Vec2 position;
+    };
+    void keepForRedo(const engine::RefVector<Trump>& cards);
+    void putBack(const std::vector<RedoCard>& step,
+                 const std::function<engine::RefVector<Trump>&(int)>& row);
+    void recordMove();
+    // Keys, buttons and the win's wait.
+    void listenForKeysAndMouse();
+    void onKeyboard(engine::EventKeyboard* key);
+    bool onPlayKey(int code, int modifiers);
+    bool onPromptKey(int code);
+    void onMouse(engine::EventMouse* mouse);
+    bool anyDialogShown() const;
+    bool clickBarButton(const std::string& name);
+    // Shows the win dialog now, as the end of the celebration's wait would; false when there
+    // is no wait to end.
+    bool skipCelebration();
+    void listenForCelebrationSkip();
+    // The keyboard's ring and the cards it holds.
+    void showFocus(int pile);
+    void moveFocusInOrder(int step);
+    void moveFocusAcross(int step);
+    void moveFocusUpDown(int step);
+    void clampFocus();
+    void placeFocusRing();
+    void hideFocus();
+    int firstFocusPlace(int pile) const;
+    void activateFocus();
+    void pickUpByKey(const engine::RefVector<Trump>& group);
+    void dropKeyHeld();
+    void cancelKeyHold();
+    // The right button on bare felt: every card that can safely go up goes, one move each,
+    // and the cards each landing turns up follow.
+    bool sendUpSafeCards();
+    Trump* nextSafeCard() const;
+    static constexpr int kWinWaitTag = 0x817;
+    // The deal's own wait for the turn sound; an input finishes it with the deal.
+    static constexpr int kDealWaitTag = 0xdea1;
     static void sortByPlace(engine::RefVector<Trump>& row);
 
     int touchId = -1;
@@ -296,4 +391,17 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::RefVector<Trump> relaidCards;
     std::function<engine::Vec2(int, int)> relaidPlace;
     std::function<engine::RefVector<Trump>()> relaidHeld;
+    std::vector<std::vector<RedoCard>> redoSteps;
+    // Redo records its move without forgetting what else can be redone.
+    bool redoing = false;
+    int focusPile = -1;
+    int focusPlace = 0;
+    engine::Sprite* focusRing = nullptr;
+    engine::RefVector<Trump> keyHeld;
+    int keyHeldFrom = -1;
+    bool sendingUp = false;
+    engine::RefPtr<engine::EventListenerKeyboard> keyListener;
+    engine::RefPtr<engine::EventListenerMouse> mouseListener;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> skipListener;
+    GameKeeper keeper{*this};
 };

@@ -5,7 +5,10 @@
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
+#include "engine/storage/UserDefault.h"
+#include "klondike/SolitaireKlondikeScene.h"
 #include "screens/SplashScreen.h"
+#include "settings/GameData.h"
 
 using engine::Director;
 
@@ -13,6 +16,11 @@ namespace {
 GameApplication* instance = nullptr;
 // A wide screen's design is this tall: one point a pixel on a 1920 x 1080 screen.
 constexpr float kLandscapeHeight = 1080;
+
+void keepRunningGame() {
+    if (SolitaireKlondikeScene* game = GameData::getInstance()->getTheGame()) game->keepGame();
+    engine::UserDefault::getInstance()->flush();
+}
 }  // namespace
 
 GameApplication* GameApplication::nativeEntry() {
@@ -47,6 +55,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    keepRunningGame();
     Director::getInstance()->stopAnimation();
     engine::AudioEngine::pauseAllEffects();
     engine::AudioEngine::pauseBackgroundMusic();
@@ -56,4 +65,18 @@ void GameApplication::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     engine::AudioEngine::resumeAllEffects();
     engine::AudioEngine::resumeBackgroundMusic();
+}
+
+void GameApplication::applicationWillTerminate() {
+    keepRunningGame();
+}
+
+void GameApplication::setQuitHandler(std::function<void()> handler) {
+    quitHandler_ = std::move(handler);
+}
+
+void GameApplication::quit() {
+    keepRunningGame();
+    quitRequested_ = true;
+    if (quitHandler_) quitHandler_();
 }

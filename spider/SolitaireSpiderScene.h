@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/RefVector.h"
@@ -30,6 +32,8 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
 
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<SolitaireSpiderScene> create();
+    // A screen that continues a kept game: no suit choice, no deal (see GameKeeper).
+    static engine::RefPtr<engine::Scene> createResumedScene(SavedGame game);
 
     bool init() override;
 
@@ -54,12 +58,22 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     void flipFieldCardOnStart() override;
     void flipFieldCard() override;
     void endTween() override;
+    void redoCards(engine::Ref* sender) override;
+    std::vector<int> focusOrder() const override;
+    bool isTopRowPile(int pile) const override;
+    int stockPile() const override;
+    const engine::RefVector<Trump>* pileCards(int pile) const override;
+    engine::Vec2 restPlace(int pile, int place) const override;
+    engine::RefVector<Trump> focusGroup(Trump* card) override;
+    bool dropOnPile(const engine::RefVector<Trump>& group, int pile) override;
+    void tapStock() override;
     void relayTable(const TableLayout& before) override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    void layOutAtRest() override;
 
     // The cards that move with the selected card: it and every card on it, when they are of
     // its suit and each one lower than the card under it; otherwise none.
@@ -81,6 +95,8 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     const char* helpPage() const override;
 
   private:
+    friend class GameKeeper;
+
     void dealTableau();
     void layOutStock();
     std::vector<BlankCard*> fieldMarkers() const;

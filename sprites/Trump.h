@@ -58,6 +58,9 @@ class Trump : public engine::Sprite {
     const std::vector<engine::Vec2>& getPositions() const { return positions; }
     // The table was laid out anew: every recorded place goes where `to` takes it.
     void carryPositions(const std::function<engine::Vec2(engine::Vec2)>& to);
+    // A kept game's history in place of this card's own (a resumed game): one record and
+    // one table position per move, oldest first.
+    void setHistory(engine::RefVector<TrumpData> records, std::vector<engine::Vec2> places);
     engine::Sprite* getHighlight() const { return highlight; }
 
     // The face cell of a card on the sheet, in points from the top-left corner.

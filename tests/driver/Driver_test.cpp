@@ -107,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Scripts, DriverErrors,
                                            BadScript{"click Button_Nowhere\n", "script line 1"},
                                            BadScript{"wait soon\n", "script line 1"},
                                            BadScript{"tap 10\n", "script line 1"},
-                                           BadScript{"key home\n", "script line 1"}));
+                                           BadScript{"key hyperdrive\n", "script line 1"},
+                                           BadScript{"key ctrl+ctrl+z\n", "script line 1"},
+                                           BadScript{"rclick 10\n", "script line 1"},
+                                           BadScript{"wheel 1 2\n", "script line 1"}));
 
 // The screen's shape picks the layout; taps and the cards' places are in its design points.
 TEST_F(DriverTest, SizePicksTheLayoutAndDumpTellsItsDesign) {

@@ -1,6 +1,7 @@
 // Plays many seeded Klondike games with random touches, drags and button presses, some of
 // them while cards are still flying, and checks the table after every frame on which it is
-// at rest. At the end of each game it undoes every move and expects the deal back exactly.
+// at rest. Now and then the program "restarts" with the game it kept, which must come back
+// exactly. At the end of each game it undoes every move and expects the deal back exactly.
 //
 // KLONDIKE_FUZZ_GAMES (default 10) and KLONDIKE_FUZZ_ACTIONS (default 300) make it longer;
 // KLONDIKE_FUZZ_SEED starts at another seed.
@@ -60,8 +61,8 @@ class FuzzGame {
             undoEverything();
         }
         if (std::getenv("KLONDIKE_FUZZ_VERBOSE")) {
-            std::printf("seed %u: %d moves, %zu to undo, %zu on the foundations%s\n", seed_, moves,
-                        history, up, finished ? ", won" : "");
+            std::printf("seed %u: %d moves, %zu to undo, %zu on the foundations%s, %d restarts\n",
+                        seed_, moves, history, up, finished ? ", won" : "", restarts);
         }
     }
 
@@ -141,7 +142,10 @@ class FuzzGame {
     void frames(int n) {
         for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
             t.run.frames(1);
-            if (!t.screen->isCardMove() && t.screen->getTouchId() == -1) checkTable("rest");
+            // Cards picked up by key lie lifted until they are dropped.
+            if (!t.screen->isCardMove() && t.screen->getTouchId() == -1 &&
+                t.screen->getKeyHeld().empty())
+                checkTable("rest");
         }
     }
 
@@ -171,6 +175,10 @@ class FuzzGame {
             dispatcher()->dispatchKeyReleased(engine::kKeyBack);
             return;
         }
+        if (pick(100) < 12) {
+            keyOrRightClick();
+            return;
+        }
         // Every third game plays mostly on purpose, so that some reach the automatic finish
         // and the win.
         if (purposeful() && pick(100) < 85) {
@@ -180,6 +188,10 @@ class FuzzGame {
             } else {
                 playALegalMove();
             }
+            return;
+        }
+        if (pick(40) == 0) {
+            restartWithKeptGame();
             return;
         }
         int roll = pick(100);
@@ -333,21 +345,46 @@ class FuzzGame {
         t.dragFinger(gripOf(o.card), o.to);
     }
 
+    // The program ends and starts again with the game it kept: table, undo history, score,
+    // moves, hint charges and clock come back exactly, and play goes on from there.
+    void restartWithKeptGame() {
+        lastAction = "restart with the kept game";
+        settle();
+        if (t.screen->isCardMove() || t.screen->getTouchId() != -1 || won() ||
+            t.screen->getMoves() == 0) {
+            return;
+        }
+        t.restartAndExpectTheSameGame(where());
+        ++restarts;
+    }
+
     void tapSomething() { fuzz::Gestures::tapSomething(*this); }
 
     void twoFingers() { fuzz::Gestures::twoFingers(*this); }
 
     void cancelledDrag() { fuzz::Gestures::cancelledDrag(*this); }
 
+    void keyOrRightClick() { fuzz::Gestures::keyOrRightClick(*this); }
+    void dismissPrompt() {
+        if (AutoLayer* open = prompt()) t.press("Button_No", open);
+    }
+
     void undoEverything() {
         lastAction = "undo everything";
-        if (AutoLayer* open = prompt()) t.press("Button_No", open);
+        dismissPrompt();
         dispatcher()->dispatchKeyReleased(engine::kKeyBack);  // an open menu would cover the bar
         t.data()->setGamePause(false);
         frames(1);
+        t.run.key(engine::kKeyBack);  // cards held by key go back
         if (!t.screen->isBarShown()) t.press("Button_Show");
         settle();
+        // The deal was taken on the portrait table: the end is taken there too, after the
+        // table has followed every turn of the screen.
+        testing_support::useScreen(testing_support::kPortraitScreen);
+        settle();
+        frames(2);
         Trump* first = t.model()->getAllCards().front();
+        const fuzz::Gestures::End end = fuzz::Gestures::endOf(*this, first->getStates().size());
         for (int guard = 0; !first->getStates().empty() && guard < 2000; ++guard) {
             t.press("Button_Undo");
             settle();
@@ -358,14 +395,11 @@ class FuzzGame {
             << t.screen->isCardMove() << " paused " << t.data()->isGamePause() << " menu "
             << (t.find("menulayer") ? t.find("menulayer")->isVisible() : -1) << " running "
             << (engine::Director::getInstance()->getRunningScene() == t.sceneRoot.get());
-        // The deal was taken on the portrait table.
-        testing_support::useScreen(testing_support::kPortraitScreen);
-        settle();
-        frames(2);
         std::vector<klondike_test::CardState> back = t.snapshot();
         for (std::size_t i = 0; i < back.size(); ++i) {
             ASSERT_EQ(back[i], dealt[i]) << "card " << i << ", " << where();
         }
+        fuzz::Gestures::redoEverything(*this, end);
     }
 
     void checkTable(const char* when) {
@@ -410,6 +444,7 @@ class FuzzGame {
     std::mt19937 rng;
     unsigned seed_;
     int step = -1;
+    int restarts = 0;
     std::string lastAction = "deal";
     std::vector<klondike_test::CardState> dealt;
 };

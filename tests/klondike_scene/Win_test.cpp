@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/core/KeyCode.h"
+#include "klondike/SavedGame.h"
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
+#include "screens/StatsLayer.h"
 #include "screens/WinLayer.h"
+#include "settings/GameStats.h"
 
 using klondike_test::KlondikeTable;
 
@@ -83,8 +89,6 @@ TEST(KlondikeWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     win(t);
     EXPECT_EQ(t.takeSounds(), (std::vector<std::string>{"Sounds/true.mp3", "Sounds/win.mp3"}));
     double played = t.screen->getTimePlay();
-    t.tapAt({480, 500});
-    EXPECT_TRUE(t.screen->isBarShown()) << "touches are off after the win";
 
     // The cards leave one after another, then orbit for ever.
     Trump* firstCard = t.model()->getAllCards().front();
@@ -111,6 +115,43 @@ TEST(KlondikeWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     EXPECT_EQ(t.label("Text_Time", dialog), "2:05");
     EXPECT_EQ(t.label("Text_BestScore", dialog), std::to_string(kTableScoreWon + 47500));
     EXPECT_EQ(t.screen->getTimePlay(), played) << "the clock stood still";
+}
+
+// An input during the celebration brings the win dialog at once, with the calls its wait
+// would make, once; the table itself takes nothing.
+TEST(KlondikeWin, AnInputDuringTheCelebrationShowsTheWinDialogAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(KlondikeTable&)> input;
+    };
+    const Case cases[] = {
+        {"a tap",
+         [](KlondikeTable& t) {
+             t.tapAt({480, 500});
+         }},
+        {"a key", [](KlondikeTable& t) { t.run.key(engine::kKeySpace); }},
+        {"the back key", [](KlondikeTable& t) { t.run.keyBack(); }},
+        {"a right click",
+         [](KlondikeTable& t) {
+             t.run.rightClick({480, 500});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KlondikeTable t;
+        oneCardToGo(t);
+        win(t);
+        t.takeHostCalls();
+        t.run.advance(2);
+        c.input(t);
+        auto* dialog = dynamic_cast<WinLayer*>(t.find("winlayer"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(t.takeHostCalls(), (std::vector<std::string>{"hideAd", "showFULL"}));
+        EXPECT_TRUE(t.screen->isBarShown()) << "the table took the input too";
+        t.run.advance(10);
+        EXPECT_TRUE(t.takeHostCalls().empty()) << "the calls are made once";
+    }
 }
 
 namespace {
@@ -206,8 +247,8 @@ TEST(KlondikeWin, AWonGameStaysWonWhenADialogsBackKeyClearsThePause) {
     win(t);
     int score = t.screen->getScore();
     double clock = t.screen->getTimePlay();
-    t.run.keyBack();  // the hidden menu hears it and clears the pause flag
-    EXPECT_FALSE(t.data()->isGamePause());
+    // As the hidden menu's back handler does (the back key itself now ends the celebration).
+    t.data()->setGamePause(false);
     t.run.advance(5);
     EXPECT_EQ(t.screen->getScore(), score) << "the bonus is paid once";
     EXPECT_EQ(t.screen->getTimePlay(), clock) << "the clock of a won game stands still";
@@ -299,4 +340,56 @@ TEST(KlondikeWinDialog, OnTheSpiderScreenItShowsTheSpiderBestAndOffersNothing) {
     EXPECT_EQ(t.label("Text_BestScore", dialog), "777");
     EXPECT_EQ(t.label("Text_Time", dialog), "0:01");
     EXPECT_EQ(t.data()->getBestScoreSolitaire(), 5);
+}
+
+TEST(KlondikeWin, AWinCountsInTheStatisticsOfItsModeAndLeavesNoGameToResume) {
+    KlondikeTable t;
+    oneCardToGo(t);
+    // The winning move is the first: the game never came to rest before it.
+    win(t);
+    EXPECT_FALSE(std::filesystem::exists(SavedGame::path(SavedGame::Kind::Klondike)));
+    const GameStats::Figures f = GameStats::get("daily");
+    EXPECT_EQ(f.played, 1);
+    EXPECT_EQ(f.won, 1);
+    EXPECT_EQ(f.streak, 1);
+    EXPECT_EQ(f.fewestMoves, t.screen->getMoves());
+    EXPECT_EQ(f.bestScore, t.screen->getScore());
+    EXPECT_EQ(f.bestTimeMs, static_cast<int>(t.screen->getTimePlay() * 1000 + 0.5));
+    EXPECT_EQ(t.screen->getStatsMode(), "daily");
+}
+
+TEST(KlondikeWin, AGameIsKeptOnlyOnceAMoveCameToRest) {
+    KlondikeTable t;
+    t.deal();
+    const std::string file = SavedGame::path(SavedGame::Kind::Klondike);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    t.run.tap({780, 1010});
+    EXPECT_FALSE(std::filesystem::exists(file)) << "kept while the card still flies";
+    t.run.advance(1);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::optional<SavedGame> kept = SavedGame::load(SavedGame::Kind::Klondike);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->moves, 1);
+    EXPECT_EQ(kept->gameType, static_cast<int>(GameData::GameType::Daily));
+    EXPECT_EQ(kept->dailyYear, 2025);
+    EXPECT_EQ(kept->dailyMonth, 4);
+    EXPECT_EQ(kept->dailyDay, 1);
+    EXPECT_EQ(GameStats::get("daily").played, 1);
+}
+
+TEST(KlondikeWin, TheStatisticsOpenOverTheResultAndTheBackKeyClosesThemFirst) {
+    KlondikeTable t;
+    oneCardToGo(t);
+    win(t);
+    t.run.advance(11);
+    engine::Node* result = t.find("winlayer");
+    ASSERT_TRUE(result && result->isVisible());
+    t.press("Button_Stats", result);
+    engine::Node* stats = t.find(StatsLayer::kName);
+    ASSERT_TRUE(stats && stats->isVisible());
+    EXPECT_EQ(t.label("Text_Won", t.find("daily", stats)), "1");
+    t.run.keyBack();
+    EXPECT_FALSE(stats->isVisible());
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_EQ(engine::Director::getInstance()->getPendingScene(), nullptr);
 }

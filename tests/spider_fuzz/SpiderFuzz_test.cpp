@@ -1,6 +1,7 @@
 // Plays many seeded Spider games in one, two and four suits with random taps, drags, stock
 // deals, hints, undos and dialogs, some of them while cards are still flying, and checks the
-// table after every frame on which it is at rest. At the end of each game it undoes every
+// table after every frame on which it is at rest. Now and then the program "restarts" with
+// the game it kept, which must come back exactly. At the end of each game it undoes every
 // move and expects the deal back exactly.
 //
 // SPIDER_FUZZ_GAMES (default 6) and SPIDER_FUZZ_ACTIONS (default 160) make it longer;
@@ -65,8 +66,9 @@ class FuzzGame {
             undoEverything();
         }
         if (std::getenv("SPIDER_FUZZ_VERBOSE")) {
-            std::printf("seed %u (%d suits): %d moves, %zu to undo, %zu cards off%s\n", seed_,
-                        kSuits[seed_ % 3], moves, history, off, finished ? ", won" : "");
+            std::printf("seed %u (%d suits): %d moves, %zu to undo, %zu cards off%s, %d restarts\n",
+                        seed_, kSuits[seed_ % 3], moves, history, off, finished ? ", won" : "",
+                        restarts);
         }
     }
 
@@ -120,7 +122,9 @@ class FuzzGame {
     void frames(int n) {
         for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
             t.run.frames(1);
-            if (!won() && !t.screen->isCardMove() && t.screen->getTouchId() == -1) {
+            // Cards picked up by key lie lifted until they are dropped.
+            if (!won() && !t.screen->isCardMove() && t.screen->getTouchId() == -1 &&
+                t.screen->getKeyHeld().empty()) {
                 checkTable("rest");
             }
         }
@@ -137,6 +141,14 @@ class FuzzGame {
             // closes it, as a player would; taps on it could start another game.
             lastAction = "close the dialog";
             dispatcher()->dispatchKeyReleased(engine::kKeyBack);
+            return;
+        }
+        if (pick(40) == 0) {
+            restartWithKeptGame();
+            return;
+        }
+        if (pick(100) < 12) {
+            keyOrRightClick();
             return;
         }
         if (purposeful() && pick(100) < 85) {
@@ -308,20 +320,42 @@ class FuzzGame {
         dragCardTo(o.card, onColumn(o.column));
     }
 
+    // The program ends and starts again with the game it kept; play goes on from there.
+    void restartWithKeptGame() {
+        lastAction = "restart with the kept game";
+        settle();
+        if (t.screen->isCardMove() || t.screen->getTouchId() != -1 || won() ||
+            t.screen->getMoves() == 0) {
+            return;
+        }
+        t.restartAndExpectTheSameGame(where());
+        ++restarts;
+    }
+
     void tapSomething() { fuzz::Gestures::tapSomething(*this); }
 
     void twoFingers() { fuzz::Gestures::twoFingers(*this); }
 
     void cancelledDrag() { fuzz::Gestures::cancelledDrag(*this); }
 
+    void keyOrRightClick() { fuzz::Gestures::keyOrRightClick(*this); }
+    void dismissPrompt() {}
+
     void undoEverything() {
         lastAction = "undo everything";
         dispatcher()->dispatchKeyReleased(engine::kKeyBack);  // an open dialog covers the bar
         t.data()->setGamePause(false);
         frames(1);
+        t.run.key(engine::kKeyBack);  // cards held by key go back
         if (!t.screen->isBarShown()) t.press("Button_Show");
         settle();
+        // The deal was taken on the portrait table: the end is taken there too, after the
+        // table has followed every turn of the screen.
+        testing_support::useScreen(testing_support::kPortraitScreen);
+        settle();
+        frames(2);
         Trump* first = t.model()->getAllCards().front();
+        const fuzz::Gestures::End end = fuzz::Gestures::endOf(*this, first->getStates().size());
         for (int guard = 0; !first->getStates().empty() && guard < 3000; ++guard) {
             t.press("Button_Undo");
             settle();
@@ -330,14 +364,11 @@ class FuzzGame {
         ASSERT_TRUE(first->getStates().empty())
             << where() << " touch " << t.screen->getTouchId() << " moving "
             << t.screen->isCardMove() << " paused " << t.data()->isGamePause();
-        // The deal was taken on the portrait table.
-        testing_support::useScreen(testing_support::kPortraitScreen);
-        settle();
-        frames(2);
         std::vector<spider_test::CardState> back = t.snapshot();
         for (std::size_t i = 0; i < back.size(); ++i) {
             ASSERT_EQ(back[i], dealt[i]) << "card " << i << ", " << where();
         }
+        fuzz::Gestures::redoEverything(*this, end);
     }
 
     void checkRunPiles() {
@@ -414,6 +445,7 @@ class FuzzGame {
     std::mt19937 rng;
     unsigned seed_;
     int step = -1;
+    int restarts = 0;
     std::string lastAction = "deal";
     std::vector<spider_test::CardState> dealt;
     std::map<int, int> deck;
