@@ -425,6 +425,7 @@ void SolitaireKlondikeScene::relayOut() {
         recycleMark->setScale(layout.cardScale);
     }
     relayTable(before);
+    placeFocusRing();
 }
 
 void SolitaireKlondikeScene::relayTable(const TableLayout& before) {
