@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "cards/DealNumber.h"
+
 namespace {
 
 // A screenshot surface this large is already 256 MB.
@@ -30,6 +32,7 @@ const char* usageText() {
            "  --res DIR                      resource folder\n"
            "  --config FILE                  settings file (time service)\n"
            "  --seed N                       seed the random deals\n"
+           "  --deal N                       start Klondike with deal number N (1 to 2147483647)\n"
            "  --headless --script FILE|-     run without a window, driven by a script\n"
            "  --size W H                     the headless screen in pixels (960 1280)\n"
            "  --help, --version\n";
@@ -87,6 +90,14 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             }
             out.screenWidth = static_cast<int>(number);
             out.screenHeight = static_cast<int>(height);
+        } else if (arg == "--deal") {
+            if (!needValue(value)) return false;
+            if (!parseInt(value, number) || !DealNumber::isValid(number)) {
+                error = "--deal takes a deal number from 1 to 2147483647, not '" +
+                        std::string(value) + "'";
+                return false;
+            }
+            out.deal = number;
         } else if (arg == "--start") {
             if (!needValue(value)) return false;
             std::string_view v = value;
@@ -126,6 +137,13 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             error = "unknown option '" + std::string(arg) + "'";
             return false;
         }
+    }
+    if (out.deal) {
+        if (out.start != "splash" && out.start != "klondike") {
+            error = "--deal starts a Klondike game; it does not go with --start " + out.start;
+            return false;
+        }
+        out.start = "klondike";
     }
     if (out.headless && out.script.empty()) {
         error = "--headless needs --script FILE (or - for standard input)";

@@ -14,6 +14,7 @@ struct Options {
     std::string resDir = "";  // --res DIR; empty: next to the binary, then ./res
     std::string configFile;   // --config FILE
     std::optional<long> seed;
+    std::optional<long> deal;      // --deal N: the first Klondike deal's number
     std::string start = "splash";  // splash | menu | klondike | spider
     // Given on the command line, they replace the player's kept choices for this run only;
     // absent, the kept choices stand (draw 1, standard scoring, 1 suit on a fresh store).

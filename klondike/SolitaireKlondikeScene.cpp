@@ -27,8 +27,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "host/AdMob.h"
+#include "klondike/KlondikeAdvisor.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "klondike/TableLayout.h"
+#include "klondike/WinnableDeal.h"
 #include "screens/AutoLayer.h"
 #include "screens/EndGameLayerOnline.h"
 #include "screens/HelpLayer.h"
@@ -69,6 +71,12 @@ constexpr float kWinGatherTime = 0.5f;
 constexpr float kSceneFade = 1.5f;
 constexpr float kDragThreshold = 50;
 constexpr float kMatchSeconds = 300;
+constexpr float kHintMessageTime = 4;
+constexpr Vec2 kDealNumberPlace{480, 1118};
+constexpr float kDealNumberSize = 20;
+constexpr Vec2 kHintMessagePlace{480, 560};
+constexpr float kHintMessageWidth = 760;
+constexpr float kHintMessageSize = 34;
 
 constexpr int kDragZ = 999;
 constexpr int kDialogZ = 9999;
@@ -148,6 +156,8 @@ int SolitaireKlondikeScene::placeOf(const Trump* card) {
 }
 
 SolitaireKlondikeScene::SolitaireKlondikeScene() = default;
+SolitaireKlondikeScene::SolitaireKlondikeScene(TableLayout (*layoutOf)(engine::Size, bool))
+    : layoutFor(layoutOf) {}
 SolitaireKlondikeScene::~SolitaireKlondikeScene() {
     // A screen made but never shown still follows the design.
     if (designListener)
@@ -175,7 +185,18 @@ RefPtr<engine::Scene> SolitaireKlondikeScene::createResumedScene(SavedGame game)
 RefPtr<SolitaireKlondikeScene> SolitaireKlondikeScene::create() {
     RefPtr<SolitaireKlondikeScene> layer(new SolitaireKlondikeScene());
     if (!layer->init()) return nullptr;
+    layer->proveWinnableDeal();
     return layer;
+}
+
+// A Klondike screen is made as the one before it starts to fade: the proof of its deal
+// has the fade and the wait before the deal to run in.
+void SolitaireKlondikeScene::proveWinnableDeal() {
+    if (data()->getGameType() != GameData::GameType::Normal || data()->nextDealNumber != 0 ||
+        !WinnableDeal::isWanted())
+        return;
+    winnableDeal = std::make_unique<WinnableDeal>();
+    winnableDeal->start(data()->getDropCount());
 }
 
 bool SolitaireKlondikeScene::init() {
@@ -221,6 +242,8 @@ bool SolitaireKlondikeScene::init() {
 void SolitaireKlondikeScene::onExit() {
     keeper.keepNow();
     Layer::onExit();
+    // Leaving the table (a new deal, the menu, quitting) gives up its search at once.
+    if (advisor) advisor->stop();
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     for (engine::EventListener* listener :
          {static_cast<engine::EventListener*>(touchListener.get()),
@@ -512,6 +535,11 @@ void SolitaireKlondikeScene::settleOnceLanded() {
 // The deal
 
 void SolitaireKlondikeScene::startGame() {
+    if (winnableDeal) {
+        data()->nextDealNumber = winnableDeal->take();
+        provenWinnable = data()->nextDealNumber != 0;
+        winnableDeal.reset();
+    }
     RefPtr<SolitaireKlondikeViewModel> table = SolitaireKlondikeViewModel::create();
     if (!table || !table->isDealValid()) {
         // An unusable deal file must not leave half a table: no cards, no clock, but the bar
@@ -538,6 +566,8 @@ void SolitaireKlondikeScene::startGame() {
     scaleCards(model->getAllCards(), {});
     listenForTouches();
     schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime");
+    showDealNumber();
+    startAdvisor();
 }
 
 void SolitaireKlondikeScene::afterDealWait(std::function<void()> start) {
@@ -588,6 +618,26 @@ void SolitaireKlondikeScene::layOutAtRest() {
     listenForTouches();
     afterDealWait(
         [this] { schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime"); });
+    startAdvisor();
+}
+
+// The solver follows a dealt or resumed table alike.
+void SolitaireKlondikeScene::startAdvisor() {
+    if (KlondikeAdvisor::mode() != KlondikeAdvisor::Mode::Off)
+        advisor = std::make_unique<KlondikeAdvisor>();
+    paceAdvisor(true);
+}
+
+// In small type above the top row, so a player can name the deal and play it again.
+void SolitaireKlondikeScene::showDealNumber() {
+    if (model->getDealNumber() <= 0) return;
+    const std::string text =
+        "Deal " + std::to_string(model->getDealNumber()) + (provenWinnable ? "  ·  winnable" : "");
+    RefPtr<engine::ui::Text> label = engine::ui::Text::create(text, "", kDealNumberSize);
+    if (!label) return;
+    label->setPosition(kDealNumberPlace);
+    label->setOpacity(200);
+    addChild(label, kLayoutZ + 1, "Text_DealNumber");
 }
 
 void SolitaireKlondikeScene::showMatchPanels() {
@@ -1243,6 +1293,8 @@ void SolitaireKlondikeScene::updateScore() {
 void SolitaireKlondikeScene::updateMoves(int n) {
     moves += n;
     setLabel("Text_Moves", formatInt("%d", moves));
+    // Every move, undo and redo counts here: the table changes, the solver looks again.
+    paceAdvisor(true);
 }
 
 int SolitaireKlondikeScene::getScore() const {
@@ -1273,7 +1325,122 @@ void SolitaireKlondikeScene::hint(engine::Ref* /*sender*/) {
     if (isDragging() || !model) return;
     beginInput();
     if (isCardMove()) return;
+    if (hintFromSolver()) return;
     showNextHint([this] { searchHints(); }, model->getCloseStockCards());
+}
+
+void SolitaireKlondikeScene::adviseAtRest() {
+    if (!advisor || !model || won) {
+        unschedule("advise");
+        return;
+    }
+    const bool moving = isDragging() || anyCardMoving(model->getAllCards());
+    if (!moving) advisor->follow(*model);
+    paceAdvisor(moving || advisor->isSearching());
+}
+
+// Every frame while cards move or a search runs, so that its verdict is there as soon as it
+// is found; once a second at rest, so that an idle window still sleeps.
+void SolitaireKlondikeScene::paceAdvisor(bool busy) {
+    if (!advisor || (busy == advisorBusy && isScheduled("advise"))) return;
+    advisorBusy = busy;
+    schedule([this](float) { adviseAtRest(); }, busy ? 0 : kClockInterval, "advise");
+}
+
+std::optional<bool> SolitaireKlondikeScene::isWinnable() const {
+    const std::optional<bool> verdict = advisor ? advisor->isWinnable() : std::nullopt;
+    // A proven deal stays proven until the solver says otherwise of the table.
+    if (!verdict && provenWinnable && getMoves() == 0) return true;
+    return verdict;
+}
+
+bool SolitaireKlondikeScene::isSolverSearching() const {
+    return advisor && advisor->isSearching();
+}
+
+std::optional<solver::KlondikeMove> SolitaireKlondikeScene::getAdvisedMove() const {
+    if (!advisor) return std::nullopt;
+    return advisor->nextMove();
+}
+
+bool SolitaireKlondikeScene::hintFromSolver() {
+    if (!advisor) return false;
+    advisor->follow(*model);
+    if (const std::optional<solver::KlondikeMove> move = advisor->nextMove())
+        return hintLineMove(*move);
+    if (advisor->isWinnable() != false) return false;
+    std::string text = "No winning line from here.";
+    if (const std::optional<int> undos = advisor->undosToWinnable()) {
+        text += " Undo " + std::to_string(*undos) + (*undos == 1 ? " move" : " moves") +
+                " to get back to one.";
+    }
+    showHintMessage(text);
+    return true;
+}
+
+// The line's next move in the table search's own highlight and at its own charge.
+bool SolitaireKlondikeScene::hintLineMove(const solver::KlondikeMove& move) {
+    RefPtr<TrumpHint> found = TrumpHint::create();
+    if (move.kind != solver::KlondikeMove::Kind::Move) {
+        RefVector<Trump>& stock = model->getCloseStockCards();
+        if (!stock.empty()) {
+            stock.back()->runActionHint();
+        } else {
+            found->blanks.pushBack(model->getStockBlank());
+            found->hint();
+        }
+        return true;
+    }
+    // Like the table search's hints, a press pays once for the table in front of it; the
+    // same hint again on the same table is free.
+    auto charge = [this](std::size_t cards) {
+        if (lineHintPaidAt == moves) return;
+        lineHintPaidAt = moves;
+        chargeHint(cards);
+    };
+    RefVector<Trump>& from = model->getFieldRow(move.from);
+    if (move.count < 1 || static_cast<int>(from.size()) < move.count) return false;
+    RefVector<Trump> group;
+    for (std::size_t i = from.size() - static_cast<std::size_t>(move.count); i < from.size(); ++i)
+        group.pushBack(from.at(i));
+    if (isFoundation(move.to)) {
+        found->cards.pushBack(group.front());
+        charge(1);
+    } else if (Trump* top = model->getFieldRowBack(move.to)) {
+        for (Trump* card : group) {
+            found->cards.pushBack(card);
+            found->cards.pushBack(top);
+        }
+        charge(group.size());
+    } else {
+        for (Trump* card : group) {
+            found->cards.pushBack(card);
+            found->blanks.pushBack(model->getFieldBlank(move.to));
+        }
+        charge(group.size());
+    }
+    found->hint();
+    touchActive = false;
+    selectedCard = nullptr;
+    return true;
+}
+
+void SolitaireKlondikeScene::showHintMessage(const std::string& text) {
+    auto* label = dynamic_cast<engine::ui::Text*>(getChildByName("Text_HintMessage"));
+    if (!label) {
+        RefPtr<engine::ui::Text> made = engine::ui::Text::create(text, "", kHintMessageSize);
+        if (!made) return;
+        made->setTextAreaWidth(kHintMessageWidth);
+        made->setTextHorizontalAlignment(engine::TextAlign::Center);
+        made->setPosition(kHintMessagePlace);
+        addChild(made, kDialogZ - 1, "Text_HintMessage");
+        label = made.get();
+    }
+    label->setString(text);
+    label->setVisible(true);
+    label->stopAllActions();
+    label->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kHintMessageTime), engine::Hide::create()}));
 }
 
 void SolitaireKlondikeScene::showNextHint(const std::function<void()>& search,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "klondike/TableLayout.h"
 #include "screens/EndGameLayerOnline.h"
+#include "solver/KlondikeMove.h"
 #include "sprites/Trump.h"
 
 namespace engine {
@@ -33,6 +35,8 @@ class EventListenerCustom;
 class Touch;
 }  // namespace engine
 class BlankCard;
+class KlondikeAdvisor;
+class WinnableDeal;
 
 // The Klondike play screen: the table, the button bar and the score line. It deals, follows
 // one finger at a time, animates every move, keeps the clock, the moves and the score, finds
@@ -164,6 +168,13 @@ class SolitaireKlondikeScene : public engine::Layer {
     int getTouchId() const { return touchId; }
     bool hasPendingHints() const { return hintsPending; }
     std::size_t getHintCount() const { return hints.size(); }
+    // The solver's verdict on the table in front of the player; none while unknown (and on
+    // the Spider screen, which has no solver).
+    std::optional<bool> isWinnable() const;
+    // The solver's search of the present table (or of the undo history) is running.
+    bool isSolverSearching() const;
+    // The next move of the solver's winning line from the present table, if it has one.
+    std::optional<solver::KlondikeMove> getAdvisedMove() const;
     std::size_t getRedoCount() const { return redoSteps.size(); }
     // The pile the keyboard's ring is on, -1 while it is not shown; the cards it holds.
     int getFocusPile() const { return focusPile; }
@@ -175,8 +186,7 @@ class SolitaireKlondikeScene : public engine::Layer {
 
     SolitaireKlondikeScene();
     // Spider lays its table out on its own grid.
-    explicit SolitaireKlondikeScene(TableLayout (*layoutOf)(engine::Size, bool))
-        : layoutFor(layoutOf) {}
+    explicit SolitaireKlondikeScene(TableLayout (*layoutOf)(engine::Size, bool));
     ~SolitaireKlondikeScene() override;
 
     // Takes the layout for the design in use and follows the design as it changes.
@@ -253,6 +263,17 @@ class SolitaireKlondikeScene : public engine::Layer {
     void hintFoundationCards(Trump* candidate, const engine::RefVector<Trump>& group);
     void hintOwnFoundation(Trump* candidate);
     void hintColumns(const engine::RefVector<Trump>& group);
+    // Follows the table with the solver while it is at rest.
+    void adviseAtRest();
+    void paceAdvisor(bool busy);
+    // The hint from the solver's verdict: the winning line's next move, or the words that
+    // say the table is lost. False leaves the hint to the table search.
+    bool hintFromSolver();
+    bool hintLineMove(const solver::KlondikeMove& move);
+    void showHintMessage(const std::string& text);
+    void showDealNumber();
+    void startAdvisor();
+    void proveWinnableDeal();
     void showWinDialog();
     // The foundation and stock markers and the recycle mark, where a deal leaves them.
     void placeTopRow();
@@ -375,6 +396,14 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::Node* panelOpponent = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     engine::RefPtr<SolitaireKlondikeViewModel> model;
+    // Made with a Klondike deal; the Spider screen has none.
+    std::unique_ptr<KlondikeAdvisor> advisor;
+    bool advisorBusy = false;
+    // The move count at which a hint from the solver's line was last paid for.
+    int lineHintPaidAt = -1;
+    // The proof of a winnable deal, from the screen's making to its deal.
+    std::unique_ptr<WinnableDeal> winnableDeal;
+    bool provenWinnable = false;
     // Set once the win is taken. The pause flag alone does not hold a won game still: any
     // dialog's back key clears it, and the clock would run on and the win be taken twice.
     bool won = false;

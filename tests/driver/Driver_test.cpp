@@ -160,6 +160,9 @@ TEST_F(DriverTest, BadOptionsAreRefusedWithUsage) {
                                          {"--size", "0", "1080"},
                                          {"--size", "wide", "1080"},
                                          {"--size", "1920", "99999"},
+                                         {"--deal", "0"},
+                                         {"--deal", "2147483648"},
+                                         {"--deal", "5", "--start", "spider"},
                                          {"--frobnicate"}}) {
         DriverRun run = runGame(args(bad), "dump\n");
         EXPECT_EQ(run.status, 2) << bad[0];

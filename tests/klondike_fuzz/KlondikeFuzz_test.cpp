@@ -39,6 +39,9 @@ class FuzzGame {
         t.data()->setDropCount(pick(2) ? 3 : 1);
         t.data()->setScoringType(static_cast<GameData::ScoringType>(pick(3)));
         GameRandom::setSeed(static_cast<long>(seed_));
+        // Every other game takes its hints from the solver, searching in the frame loop on
+        // a small budget so that the game repeats exactly.
+        if (seed_ % 2 == 0) KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Inline, 2'000);
         t.deal();
         if (endgame()) arrangeEndgame();
         if (tallStart()) arrangeTallColumn();
