@@ -154,3 +154,39 @@ TEST_F(RetainedCanvasTest, UnderXAPartlyRedrawnFrameEqualsAWholeRedraw) {
     EXPECT_TRUE(near(pixel(whole.get(), static_cast<int>(oldPlace.x), static_cast<int>(oldPlace.y)),
                      {20, 100, 50}));
 }
+
+// A window that grows or shrinks between frames: the first frame of each size is drawn
+// whole and shown by a swap (copying a rectangle of the new size out of the old back buffer
+// would be an X error that ends the program), and the next change is drawn whole again.
+TEST_F(RetainedCanvasTest, UnderXAResizedWindowIsShownWholeAndTheGameGoesOn) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "dummy") GTEST_SKIP() << "needs a display (xvfb-run)";
+    Window::Options options;
+    auto window = Window::create(options);
+    if (!window) GTEST_SKIP() << "no window";
+    SdlCanvas canvas(window->renderer(), SdlCanvas::Mode::Retained);
+    Table table;
+    ASSERT_TRUE(frame(canvas, window->viewport()));
+    canvas.present();
+    for (const auto& [w, h] : {std::pair{1200, 700}, {500, 640}, {900, 1000}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SDL_SetWindowSize(window->sdlWindow(), w, h);
+        SDL_PumpEvents();
+        const Viewport v = window->viewport();
+        ASSERT_TRUE(frame(canvas, v));
+        EXPECT_TRUE(isWhole(canvas.lastDamage(), v));
+        canvas.present();
+        table.change();
+        ASSERT_TRUE(frame(canvas, v));
+        EXPECT_TRUE(isWhole(canvas.lastDamage(), v)) << "the back buffer after a swap is unknown";
+        canvas.present();
+        table.cards[2]->setPosition(700, 600);
+        ASSERT_TRUE(frame(canvas, v));
+        EXPECT_FALSE(isWhole(canvas.lastDamage(), v));
+        canvas.present();
+        table.cards[2]->setPosition(700, 700);
+        table.cards[0]->setPosition(200, 700);
+        table.cards[1]->setOpacity(255);
+        table.clock->text = "Time 00:00";
+    }
+}

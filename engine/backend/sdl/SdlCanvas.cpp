@@ -130,18 +130,26 @@ void SdlCanvas::settleLoadedImages() {
 }
 
 void SdlCanvas::present() {
-    if (presenter_) {
+    if (presenter_ && !swapDue_) {
         presenter_->present(lastDamage_, viewport_.pixelHeight());
-    } else {
-        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderPresent(renderer_);
+    if (presenter_) {
+        // A swap leaves the back buffer undefined: the next frame is drawn whole.
+        swapDue_ = false;
+        wholeFrameDue_ = true;
     }
 }
 
-// The back buffer holds the last frame unless the drawable changed size.
+// The back buffer holds the last frame unless the drawable changed size. A drawable of a
+// new size is shown by a swap, which makes the driver take the new size: copying a
+// rectangle of the new size out of a back buffer of the old one is an X error.
 bool SdlCanvas::keepBackBuffer() {
     const int w = viewport_.pixelWidth();
     const int h = viewport_.pixelHeight();
     const bool kept = pictureWidth_ == w && pictureHeight_ == h;
+    if (!kept && pictureWidth_ > 0) swapDue_ = true;  // the first frame's size is the buffer's
     pictureWidth_ = w;
     pictureHeight_ = h;
     return kept;
