@@ -21,6 +21,9 @@ struct Options {
     std::optional<int> suits;
     std::optional<int> draw;
     std::optional<int> scoring;  // GameData::ScoringType: 0 none, 1 standard, 2 vegas
+    // --size W H: the headless screen in pixels; its shape picks the layout.
+    int screenWidth = 960;
+    int screenHeight = 1280;
 };
 
 // Parses argv. On a bad option returns false and fills error with a line for the player.

@@ -247,6 +247,13 @@ std::string StateDump::json() {
     w.Int(static_cast<int>(data->getScoringType()));
     w.Key("suits");
     w.Int(data->getNumberOfSuit());
+    w.Key("layout");
+    w.String(director->isLandscape() ? "landscape" : "portrait");
+    w.Key("design");
+    w.StartArray();
+    w.Int(static_cast<int>(director->getDesignResolutionSize().width));
+    w.Int(static_cast<int>(director->getDesignResolutionSize().height));
+    w.EndArray();
 
     engine::Scene* scene = director->getRunningScene();
     engine::Node* layer = scene && !scene->isTransition() ? screenLayer(scene) : nullptr;
