@@ -11,6 +11,7 @@
 #include "engine/files/Config.h"
 #include "engine/log/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/storage/StoreLock.h"
 #include "engine/storage/UserDefault.h"
 #include "screens/GameApplication.h"
 #include "settings/GameData.h"
@@ -60,10 +61,12 @@ bool prepareLaunch(const Options& options, const char* argv0, std::string& error
         error = "cannot create the store folder '" + store + "': " + ec.message();
         return false;
     }
+    if (!engine::StoreLock::acquire(store, error)) return false;
     engine::UserDefault::setStoreDirectory(store);
 
-    if (!options.configFile.empty() && !engine::Config::load(options.configFile)) {
-        error = "cannot read the settings file '" + options.configFile + "'";
+    std::string reason;
+    if (!options.configFile.empty() && !engine::Config::load(options.configFile, &reason)) {
+        error = "cannot read the settings file '" + options.configFile + "': " + reason;
         return false;
     }
 

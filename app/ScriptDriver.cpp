@@ -1,6 +1,9 @@
 #include "app/ScriptDriver.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -18,14 +21,43 @@ using engine::Vec2;
 
 namespace {
 
-bool readFloat(std::istringstream& in, float& value) {
-    in >> value;
-    return !in.fail() && std::isfinite(value);
+// The arguments of a line after its command, split at blanks.
+std::vector<std::string> wordsAfter(std::istringstream& in) {
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
 }
 
-bool restIsEmpty(std::istringstream& in) {
-    std::string extra;
-    return !(in >> extra);
+// A whole word as a finite number: "2x", "1e99" (not a float) and "nan" are refused.
+bool readNumber(const std::string& word, float& value) {
+    const char* text = word.c_str();
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(text, &end);
+    return end != text && *end == '\0' && errno != ERANGE && std::isfinite(value);
+}
+
+// Every word of a list as a number.
+bool readNumbers(const std::vector<std::string>& words, std::vector<float>& values) {
+    values.assign(words.size(), 0.0f);
+    for (size_t i = 0; i < words.size(); ++i)
+        if (!readNumber(words[i], values[i])) return false;
+    return true;
+}
+
+// A time of a command: a number from 0 to most seconds.
+bool readSeconds(const std::string& word, float most, float& seconds, std::string& error) {
+    if (!readNumber(word, seconds) || seconds < 0) {
+        error = "'" + word + "' is not a number of seconds";
+        return false;
+    }
+    if (seconds > most) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", static_cast<double>(most));
+        error = "'" + word + "' is more than the longest time of " + limit + " s";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -37,7 +69,7 @@ int ScriptDriver::run(std::istream& in) {
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
-        ++number;
+        line_ = ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string error;
         if (!execute(line, error)) {
@@ -45,6 +77,15 @@ int ScriptDriver::run(std::istream& in) {
             return 1;
         }
         out_.flush();
+    }
+    if (in.bad()) {
+        err_ << "script line " << number + 1 << ": the script could not be read\n";
+        return 1;
+    }
+    if (fingerDown_) {
+        // A run that ends mid-gesture tested less than its writer thought.
+        err_ << "script ended with a finger still down (no up after line " << downLine_ << ")\n";
+        return 1;
     }
     return 0;
 }
@@ -58,50 +99,46 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
         return false;
     }
 
+    const std::vector<std::string> args = wordsAfter(in);
+    std::vector<float> v;
+
     if (command == "wait") {
         float seconds = 0;
-        if (!readFloat(in, seconds) || seconds < 0 || !restIsEmpty(in)) {
+        if (args.size() != 1) {
             error = "wait takes a number of seconds";
             return false;
         }
+        if (!readSeconds(args[0], kLongestWait, seconds, error)) return false;
         advance(seconds);
         return true;
     }
     if (command == "tap") {
-        float x = 0, y = 0;
-        if (!readFloat(in, x) || !readFloat(in, y) || !restIsEmpty(in)) {
+        if (args.size() != 2 || !readNumbers(args, v)) {
             error = "tap takes X Y";
             return false;
         }
-        return tap(x, y);
+        return tap(v[0], v[1]);
     }
     if (command == "drag") {
-        float x1 = 0, y1 = 0, x2 = 0, y2 = 0, seconds = 0.3f;
-        if (!readFloat(in, x1) || !readFloat(in, y1) || !readFloat(in, x2) || !readFloat(in, y2)) {
+        std::vector<std::string> points(args.begin(),
+                                        args.begin() + std::min<size_t>(4, args.size()));
+        if (args.size() < 4 || args.size() > 5 || !readNumbers(points, v)) {
             error = "drag takes X1 Y1 X2 Y2 [S]";
             return false;
         }
-        std::string s;
-        if (in >> s) {
-            std::istringstream sin(s);
-            if (!readFloat(sin, seconds) || seconds < 0 || !restIsEmpty(in)) {
-                error = "drag takes X1 Y1 X2 Y2 [S]";
-                return false;
-            }
-        }
-        return drag(x1, y1, x2, y2, seconds);
+        float seconds = 0.3f;
+        if (args.size() == 5 && !readSeconds(args[4], kLongestDrag, seconds, error)) return false;
+        return drag(v[0], v[1], v[2], v[3], seconds);
     }
     if (command == "down" || command == "move" || command == "up") {
-        float x = 0, y = 0;
-        if (!readFloat(in, x) || !readFloat(in, y) || !restIsEmpty(in)) {
+        if (args.size() != 2 || !readNumbers(args, v)) {
             error = command + " takes X Y";
             return false;
         }
-        return touch(command, x, y, error);
+        return touch(command, v[0], v[1], error);
     }
     if (command == "key") {
-        std::string which;
-        if (!(in >> which) || which != "back" || !restIsEmpty(in)) {
+        if (args.size() != 1 || args[0] != "back") {
             error = "key takes 'back'";
             return false;
         }
@@ -110,15 +147,14 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
         return true;
     }
     if (command == "click") {
-        std::string name;
-        if (!(in >> name) || !restIsEmpty(in)) {
+        if (args.size() != 1) {
             error = "click takes a widget name";
             return false;
         }
-        return click(name, error);
+        return click(args[0], error);
     }
     if (command == "dump") {
-        if (!restIsEmpty(in)) {
+        if (!args.empty()) {
             error = "dump takes no arguments";
             return false;
         }
@@ -126,8 +162,7 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
         return true;
     }
     if (command == "screenshot") {
-        std::string file;
-        if (!(in >> file) || !restIsEmpty(in)) {
+        if (args.size() != 1) {
             error = "screenshot takes a file name";
             return false;
         }
@@ -135,7 +170,7 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
             error = "screenshots are not available in this build";
             return false;
         }
-        return screenshot_(file, error);
+        return screenshot_(args[0], error);
     }
     error = "unknown command '" + command + "'";
     return false;
@@ -169,6 +204,7 @@ bool ScriptDriver::touch(const std::string& phase, float x, float y, std::string
             return false;
         }
         fingerDown_ = true;
+        downLine_ = line_;
         dispatcher->dispatchTouchBegan(touchId_, Vec2{x, y});
     } else if (!fingerDown_) {
         error = phase + " without a finger down (down first)";

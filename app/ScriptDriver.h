@@ -8,8 +8,9 @@
 //   wait S | tap X Y | drag X1 Y1 X2 Y2 [S] | down X Y | move X Y | up X Y | key back |
 //   click NAME | dump | screenshot FILE
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad
-// argument or a click on a widget that is not there stops the run with an error naming
-// the line.
+// argument (a word that is not wholly a number, a time past its longest) or a click on a
+// widget that is not there stops the run with an error naming the line; so does a script
+// that ends with a finger still down.
 class ScriptDriver {
   public:
     using Screenshot = std::function<bool(const std::string& file, std::string& error)>;
@@ -20,6 +21,10 @@ class ScriptDriver {
     int run(std::istream& in);
 
     static constexpr float kFrame = 1.0f / 60.0f;
+    // The longest "wait" and "drag" in seconds: an hour of game time runs in seconds, while
+    // a slip of the keyboard (1e9) would run for days.
+    static constexpr float kLongestWait = 3600.0f;
+    static constexpr float kLongestDrag = 60.0f;
 
   private:
     bool execute(const std::string& line, std::string& error);
@@ -37,4 +42,6 @@ class ScriptDriver {
     Screenshot screenshot_;
     int touchId_ = 0;
     bool fingerDown_ = false;
+    int line_ = 0;      // the line being run
+    int downLine_ = 0;  // the line that put the finger down
 };

@@ -1,11 +1,11 @@
 #include "engine/core/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <atomic>
 
 #include "engine/core/Director.h"
+#include "engine/core/ImageFile.h"
 
 namespace engine {
 
@@ -18,10 +18,14 @@ std::uint64_t nextTextureId() {
 
 }  // namespace
 
-RefPtr<Texture> Texture::createWithFile(const std::string& path) {
+RefPtr<Texture> Texture::createWithFile(const std::string& path, std::string* error) {
     if (path.empty()) return nullptr;
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) return nullptr;
+    std::string why;
+    SDL_Surface* surface = ImageFile::load(path, why);
+    if (!surface) {
+        if (error) *error = why;
+        return nullptr;
+    }
     return createWithSurface(surface, path);
 }
 

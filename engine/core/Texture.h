@@ -16,7 +16,7 @@ namespace engine {
 class Texture : public Ref {
   public:
     // Loads a file (an already resolved path). Null when it cannot be read.
-    static RefPtr<Texture> createWithFile(const std::string& path);
+    static RefPtr<Texture> createWithFile(const std::string& path, std::string* error = nullptr);
     // Takes ownership of the surface.
     static RefPtr<Texture> createWithSurface(SDL_Surface* surface, const std::string& path = "");
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/files/RegularFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -84,10 +85,12 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 bool FileUtils::readFile(const std::string& filename, std::string& out) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // The largest resource is a few megabytes; a bigger file is not one of ours.
+    constexpr std::size_t kMaxBytes = 64 << 20;
+    RegularFile::Result read = RegularFile::read(path, kMaxBytes, out);
+    if (!read.ok() && read.status != RegularFile::Status::Missing)
+        logWarning("files", "cannot read %s: %s", path.c_str(), read.reason(kMaxBytes).c_str());
+    return read.ok();
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {

@@ -165,7 +165,9 @@ bool DesktopBackend::sleepUntilDue(double seconds) {
         const double left = seconds - secondsSince(start);
         if (left <= 0) return false;
         // Rounded up: waking a hair early would find nothing due and spin.
-        const int ms = std::min(kLongestSleepMs, static_cast<int>(std::ceil(left * 1000)));
+        // Capped before the cast: nothing due makes the wait infinite.
+        const int ms = static_cast<int>(
+            std::min(static_cast<double>(kLongestSleepMs), std::ceil(left * 1000)));
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, ms) && handleEvent(event)) return true;
         if (loopIsPaused()) return false;
