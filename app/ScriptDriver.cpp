@@ -90,90 +90,100 @@ int ScriptDriver::run(std::istream& in) {
     return 0;
 }
 
-bool ScriptDriver::execute(const std::string& line, std::string& error) {
+bool ScriptDriver::parse(const std::string& line, Command& command, std::string& error) {
+    command = Command{};
     std::istringstream in(line);
-    std::string command;
-    if (!(in >> command) || command[0] == '#') return true;
-    if (fingerDown_ && (command == "tap" || command == "drag" || command == "click")) {
-        error = command + " while a finger is down (up first)";
-        return false;
-    }
-
+    std::string name;
+    if (!(in >> name) || name[0] == '#') return true;
     const std::vector<std::string> args = wordsAfter(in);
-    std::vector<float> v;
+    command.name = name;
+    auto& v = command.numbers;
 
-    if (command == "wait") {
-        float seconds = 0;
+    if (name == "wait") {
         if (args.size() != 1) {
             error = "wait takes a number of seconds";
             return false;
         }
-        if (!readSeconds(args[0], kLongestWait, seconds, error)) return false;
-        advance(seconds);
-        return true;
+        v.resize(1);
+        return readSeconds(args[0], kLongestWait, v[0], error);
     }
-    if (command == "tap") {
+    if (name == "tap" || name == "down" || name == "move" || name == "up") {
         if (args.size() != 2 || !readNumbers(args, v)) {
-            error = "tap takes X Y";
+            error = name + " takes X Y";
             return false;
         }
-        return tap(v[0], v[1]);
+        return true;
     }
-    if (command == "drag") {
+    if (name == "drag") {
         std::vector<std::string> points(args.begin(),
                                         args.begin() + std::min<size_t>(4, args.size()));
         if (args.size() < 4 || args.size() > 5 || !readNumbers(points, v)) {
             error = "drag takes X1 Y1 X2 Y2 [S]";
             return false;
         }
-        float seconds = 0.3f;
-        if (args.size() == 5 && !readSeconds(args[4], kLongestDrag, seconds, error)) return false;
-        return drag(v[0], v[1], v[2], v[3], seconds);
+        v.push_back(kDefaultDrag);
+        return args.size() == 4 || readSeconds(args[4], kLongestDrag, v[4], error);
     }
-    if (command == "down" || command == "move" || command == "up") {
-        if (args.size() != 2 || !readNumbers(args, v)) {
-            error = command + " takes X Y";
-            return false;
-        }
-        return touch(command, v[0], v[1], error);
-    }
-    if (command == "key") {
+    if (name == "key") {
         if (args.size() != 1 || args[0] != "back") {
             error = "key takes 'back'";
             return false;
         }
-        Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(engine::kKeyBack);
-        frame();
+        command.word = args[0];
         return true;
     }
-    if (command == "click") {
+    if (name == "click" || name == "screenshot") {
         if (args.size() != 1) {
-            error = "click takes a widget name";
+            error = name == "click" ? "click takes a widget name" : "screenshot takes a file name";
             return false;
         }
-        return click(args[0], error);
+        command.word = args[0];
+        return true;
     }
-    if (command == "dump") {
+    if (name == "dump") {
         if (!args.empty()) {
             error = "dump takes no arguments";
             return false;
         }
+        return true;
+    }
+    error = "unknown command '" + name + "'";
+    return false;
+}
+
+bool ScriptDriver::execute(const std::string& line, std::string& error) {
+    Command c;
+    if (!parse(line, c, error)) return false;
+    const std::string& command = c.name;
+    const auto& v = c.numbers;
+    if (command.empty()) return true;
+    if (fingerDown_ && (command == "tap" || command == "drag" || command == "click")) {
+        error = command + " while a finger is down (up first)";
+        return false;
+    }
+    if (command == "wait") {
+        advance(v[0]);
+        return true;
+    }
+    if (command == "tap") return tap(v[0], v[1]);
+    if (command == "drag") return drag(v[0], v[1], v[2], v[3], v[4]);
+    if (command == "down" || command == "move" || command == "up")
+        return touch(command, v[0], v[1], error);
+    if (command == "key") {
+        Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(engine::kKeyBack);
+        frame();
+        return true;
+    }
+    if (command == "click") return click(c.word, error);
+    if (command == "dump") {
         out_ << StateDump::json() << '\n';
         return true;
     }
-    if (command == "screenshot") {
-        if (args.size() != 1) {
-            error = "screenshot takes a file name";
-            return false;
-        }
-        if (!screenshot_) {
-            error = "screenshots are not available in this build";
-            return false;
-        }
-        return screenshot_(args[0], error);
+    if (!screenshot_) {
+        error = "screenshots are not available in this build";
+        return false;
     }
-    error = "unknown command '" + command + "'";
-    return false;
+    return screenshot_(c.word, error);
 }
 
 void ScriptDriver::frame() {

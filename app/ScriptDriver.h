@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 // Drives the real game through the real input path, one command a line:
 //   wait S | tap X Y | drag X1 Y1 X2 Y2 [S] | down X Y | move X Y | up X Y | key back |
@@ -20,11 +21,23 @@ class ScriptDriver {
     // Runs every line of the stream; returns the process exit status.
     int run(std::istream& in);
 
+    // One line read: its command and arguments, checked, before anything runs. A blank or
+    // comment line has an empty name.
+    struct Command {
+        std::string name;
+        std::vector<float> numbers;  // X Y, X1 Y1 X2 Y2 S (S filled in), or S; all finite
+        std::string word;            // the widget, file or key name
+    };
+    // False with a message when the line is not a command the driver knows with the
+    // arguments it takes; whether it can run now (a finger down, no widget) is not checked.
+    static bool parse(const std::string& line, Command& command, std::string& error);
+
     static constexpr float kFrame = 1.0f / 60.0f;
     // The longest "wait" and "drag" in seconds: an hour of game time runs in seconds, while
     // a slip of the keyboard (1e9) would run for days.
     static constexpr float kLongestWait = 3600.0f;
     static constexpr float kLongestDrag = 60.0f;
+    static constexpr float kDefaultDrag = 0.3f;
 
   private:
     bool execute(const std::string& line, std::string& error);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the game, its tools and its tests need, when any is missing.
 set -e
-PACKAGES="build-essential cmake ninja-build pkg-config
+PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   rapidjson-dev libcurl4-openssl-dev libpugixml-dev libpng-dev
   libcairo2-dev libvorbis-dev libmp3lame-dev libjpeg62-turbo-dev libfreetype-dev

@@ -238,7 +238,10 @@ bool UserDefault::parse(const std::string& text, std::map<std::string, Value>& v
     std::string problem;
     if (!JsonText::parse(text, document, problem) || !document.IsObject()) return false;
     values.clear();
-    for (const auto& member : document.GetObject()) {
+    // By index: comparing RapidJSON's member iterators is ambiguous in C++20.
+    const auto members = document.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i) {
+        const auto& member = members[i];
         std::string key(member.name.GetString(), member.name.GetStringLength());
         const auto& v = member.value;
         if (v.IsBool()) {

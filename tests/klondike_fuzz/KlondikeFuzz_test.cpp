@@ -371,3 +371,10 @@ TEST(KlondikeFuzz, RandomPlayKeepsTheTableWholeAndUndoGivesBackTheDeal) {
         game.play(actions);
     }
 }
+
+// Seed 395 opens the menu during the automatic finish; the win dialog waits for it to be
+// closed, as a player would close it.
+TEST(KlondikeFuzz, AMenuOpenedDuringTheAutomaticFinishIsClosedBeforeTheWinIsChecked) {
+    FuzzGame game(395);
+    game.play(envInt("KLONDIKE_FUZZ_ACTIONS", 300));
+}
