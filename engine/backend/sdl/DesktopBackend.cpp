@@ -164,10 +164,7 @@ bool DesktopBackend::sleepUntilDue(double seconds) {
     while (running_) {
         const double left = seconds - secondsSince(start);
         if (left <= 0) return false;
-        // Rounded up: waking a hair early would find nothing due and spin.
-        // Capped before the cast: nothing due makes the wait infinite.
-        const int ms = static_cast<int>(
-            std::min(static_cast<double>(kLongestSleepMs), std::ceil(left * 1000)));
+        const int ms = FramePacing::waitMilliseconds(left, kLongestSleepMs);
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, ms) && handleEvent(event)) return true;
         if (loopIsPaused()) return false;
