@@ -22,8 +22,7 @@ std::string folder;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
-    char pattern[] = "/tmp/fuzz-deals-XXXXXX";
-    folder = ::mkdtemp(pattern);
+    folder = fuzz::scratchFolder();
     engine::FileUtils::getInstance()->setSearchPaths({folder});
     return 0;
 }

@@ -49,12 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
     ::setenv("TZ", "UTC0", 1);
     ::tzset();
-    // Memory-backed where there is one: the first-play month is flushed at every new date.
-    char pattern[] = "/dev/shm/fuzz-time-XXXXXX";
-    char fallback[] = "/tmp/fuzz-time-XXXXXX";
-    char* dir = ::mkdtemp(pattern);
-    if (dir == nullptr) dir = ::mkdtemp(fallback);
-    engine::UserDefault::setStoreDirectory(dir);
+    // The first-play month is flushed at every new date: memory-backed where there is one.
+    engine::UserDefault::setStoreDirectory(fuzz::scratchFolder());
     return 0;
 }
 
