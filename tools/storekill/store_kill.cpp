@@ -11,9 +11,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
+#include <system_error>
 #include <variant>
 
 #include "engine/log/Log.h"
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
                          acknowledged);
         }
     }
+    std::error_code ignored;
+    if (argc <= 2) std::filesystem::remove_all(folder, ignored);  // our own scratch folder
     std::printf("kills %d, killed mid-write %d, torn stores %d, records lost %d\n", kills, midWrite,
                 torn, lost);
     return torn == 0 && lost == 0 ? 0 : 1;
