@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/TextureCache.h"
 #include "engine/files/FileUtils.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutParser.h"
@@ -40,6 +41,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The cache remembers every image name it could not find, to log it once; the game
+    // names a few dozen, the fuzzer millions.
+    static unsigned runs = 0;
+    if (++runs % 4096 == 0) engine::Director::getInstance()->getTextureCache()->removeAllTextures();
     std::string text(reinterpret_cast<const char*>(data), size);
     auto root = engine::ui::LayoutParser::parse(text, nullptr);
     if (root) FUZZ_CHECK(depthOf(*root) <= engine::ui::LayoutParser::kMaxDepth);
