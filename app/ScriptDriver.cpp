@@ -1,6 +1,5 @@
 #include "app/ScriptDriver.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,9 +31,8 @@ std::vector<std::string> wordsAfter(std::istringstream& in) {
 bool readNumber(const std::string& word, float& value) {
     const char* text = word.c_str();
     char* end = nullptr;
-    errno = 0;
-    value = std::strtof(text, &end);
-    return end != text && *end == '\0' && errno != ERANGE && std::isfinite(value);
+    value = std::strtof(text, &end);  // past the float range: infinity
+    return end != text && *end == '\0' && std::isfinite(value);
 }
 
 // Every word of a list as a number.
