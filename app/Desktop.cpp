@@ -15,11 +15,14 @@ int runDesktop(const Options& options) {
 
     auto backend = engine::DesktopBackend::create(desktop);
     if (!backend) {
-        engine::logError("main", "no window could be opened; try --headless --script FILE");
+        engine::logError("main",
+                         "no window could be opened; to play from a script without a display, run "
+                         "solitaire --headless --script FILE");
         return 1;
     }
     backend->setLifecycleHandlers([app] { app->applicationDidEnterBackground(); },
                                   [app] { app->applicationWillEnterForeground(); });
+    installHost();
     if (!app->applicationDidFinishLaunching()) return 1;
     int status = backend->run();
     backend.reset();

@@ -16,6 +16,7 @@ HeadlessSession::HeadlessSession(const Options&) {
     engine::SdlTextMeasure::install();
     // The screen the design is fitted to; the launch itself sets the design size.
     engine::Director::getInstance()->setFrameSize(960, 1280);
+    installHost();
     GameApplication::getInstance()->applicationDidFinishLaunching();
 }
 

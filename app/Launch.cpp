@@ -9,12 +9,18 @@
 #include "app/StartScenes.h"
 #include "engine/core/Director.h"
 #include "engine/files/Config.h"
+#include "engine/jni/HostMethods.h"
 #include "engine/log/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/StoreLock.h"
 #include "engine/storage/UserDefault.h"
+#include "host/AppActivityStandIn.h"
 #include "screens/GameApplication.h"
 #include "settings/GameData.h"
+
+#ifdef SOLITAIRE_JNI
+#include "engine/jni/JniHost.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -89,6 +95,16 @@ bool prepareLaunch(const Options& options, const char* argv0, std::string& error
         return false;
     }
     return true;
+}
+
+void installHost() {
+#ifdef SOLITAIRE_JNI
+    if (auto java = engine::JniHost::fromLoadedVm()) {
+        engine::HostMethods::install(java);
+        return;
+    }
+#endif
+    AppActivityStandIn::install();
 }
 
 void finishLaunch() {

@@ -10,6 +10,10 @@
 // application object with its first scene.
 bool prepareLaunch(const Options& options, const char* argv0, std::string& error);
 
+// Gives the game its host activity: the Java VM's when one loaded the game, else the
+// desktop stand-in, whose calls the driver's dump shows. Each backend calls it at start.
+void installHost();
+
 // Opens the window and runs the game until the player closes it. Returns the exit status.
 int runDesktop(const Options& options);
 

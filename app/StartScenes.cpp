@@ -15,5 +15,5 @@ SceneMaker startScene(const std::string& name, std::string& error) {
 }
 
 void seedGameRandom(long seed) {
-    GameRandom::setSeedOverride(seed);
+    GameRandom::setSeed(seed);
 }

@@ -140,6 +140,10 @@ void writeTable(SolitaireKlondikeScene* screen, Writer& w) {
     w.Int(screen->getMoves());
     w.Key("timePlay");
     w.Double(std::round(screen->getTimePlay() * 1000.0) / 1000.0);
+    if (!dynamic_cast<SolitaireSpiderScene*>(screen)) {
+        w.Key("tableDropCount");
+        w.Int(screen->getTableDropCount());
+    }
 }
 
 void writeStrings(Writer& w, const std::vector<std::string>& items) {

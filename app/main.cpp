@@ -9,6 +9,12 @@
 #include "app/ScriptDriver.h"
 #include "engine/files/RegularFile.h"
 
+#ifdef __ANDROID__
+// SDL's Java activity calls SDL_main in libmain.so, with the arguments AppActivity gives.
+extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char** argv);
+#define main SDL_main
+#endif
+
 int main(int argc, char** argv) {
     Options options;
     std::string error;

@@ -1,39 +1,33 @@
 #include "cards/GameRandom.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <array>
 
-bool GameRandom::overridden = false;
-bool GameRandom::overridePending = false;
-long GameRandom::overrideSeed = 0;
+namespace {
 
-void GameRandom::seed() {
-    if (!overridden) {
-        srand48(static_cast<long>(std::time(nullptr)));
-        return;
-    }
-    if (overridePending) {
-        srand48(overrideSeed);
-        overridePending = false;
-    }
+std::mt19937_64 fromEntropy() {
+    std::random_device device;
+    std::array<std::random_device::result_type, std::mt19937_64::state_size> words{};
+    for (auto& word : words) word = device();
+    std::seed_seq seeds(words.begin(), words.end());
+    return std::mt19937_64(seeds);
 }
 
-void GameRandom::setSeedOverride(long seedValue) {
-    overridden = true;
-    overrideSeed = seedValue;
-    overridePending = true;
-    srand48(seedValue);
+}  // namespace
+
+std::mt19937_64& GameRandom::generator() {
+    static std::mt19937_64 engine = fromEntropy();
+    return engine;
 }
 
-void GameRandom::clearSeedOverride() {
-    overridden = false;
-    overridePending = false;
+int GameRandom::below(int n) {
+    if (n < 2) return 0;
+    return std::uniform_int_distribution<int>(0, n - 1)(generator());
 }
 
-bool GameRandom::hasSeedOverride() {
-    return overridden;
+void GameRandom::setSeed(long seed) {
+    generator().seed(static_cast<std::uint64_t>(seed));
 }
 
-long GameRandom::next() {
-    return lrand48();
+void GameRandom::seedFromEntropy() {
+    generator() = fromEntropy();
 }

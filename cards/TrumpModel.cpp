@@ -44,7 +44,7 @@ std::string TrumpModel::dealFileName(int number) {
 }
 
 int TrumpModel::getRandom(int n) {
-    return static_cast<int>(GameRandom::next() % n);
+    return GameRandom::below(n);
 }
 
 engine::RefVector<TrumpData> TrumpModel::dealFull() {
@@ -59,7 +59,6 @@ engine::RefVector<TrumpData> TrumpModel::dealFull() {
 // Draws every card uniformly from all that remain. (Drawing from all but the last would
 // leave the king of suit 3 on top of the stock in every game.)
 engine::RefVector<TrumpData> TrumpModel::shuffle(engine::RefVector<TrumpData> deck) {
-    GameRandom::seed();
     engine::RefVector<TrumpData> deal;
     while (deck.size() > 1) {
         const int i = getRandom(static_cast<int>(deck.size()));

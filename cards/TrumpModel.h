@@ -22,7 +22,7 @@ class TrumpModel {
     // text split at line feeds, keeping only lines of two characters or more.
     void readFile(const std::string& fileName, std::vector<std::string>& lines);
 
-    // 0 to n - 1 from the game's generator.
+    // 0 to n - 1 from the run's generator, every value equally likely.
     static int getRandom(int n);
 
     // Value 1 to 13, each in suit order 1, 0, 2, 3: index 0 is the ace of suit 1, index 51

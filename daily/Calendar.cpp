@@ -27,6 +27,9 @@ constexpr const char* kTag = "Calendar";
 constexpr const char* kClick = "Sounds/click.mp3";
 constexpr float kSceneFade = 1.5f;
 constexpr int kPassZ = 10;
+// The solved mark sits small in the cell's top right corner, clear of the number.
+constexpr float kPassScale = 0.45f;
+constexpr engine::Vec2 kPassInset{15, 15};
 
 GameData* data() {
     return GameData::getInstance();
@@ -132,7 +135,7 @@ void Calendar::showMonth(int newMonth, int newYear) {
 }
 
 void Calendar::play() {
-    if (!isDealPlayable()) return;
+    if (isBeforeFirstGame() || !isDealPlayable()) return;
     SoundGame::getInstance()->playEffect(kClick, false);
     data()->setGameType(GameData::GameType::Daily);
     engine::RefPtr<engine::Scene> game = SolitaireKlondikeScene::createScene();
@@ -220,6 +223,12 @@ void Calendar::drawDay(CheckBox* cell, int d) {
         // Solved or not, a day of the range looks pickable; a solved one adds its mark.
         cell->loadTextureBackGround(kDayImage);
         markSolved(cell, solved);
+    } else if (shown < first) {
+        // Before the first game: the day looks out of play but can be picked, so that its
+        // status says why it cannot be played.
+        hidePass(cell);
+        cell->setEnabled(true);
+        cell->loadTextureBackGround(kBeforeFirstImage);
     } else {
         hidePass(cell);
         cell->setEnabled(false);
@@ -246,7 +255,9 @@ void Calendar::markSolved(CheckBox* cell, bool solved) {
     }
     engine::RefPtr<engine::Sprite> picture = engine::Sprite::create(kPassImage);
     if (!picture) return;
-    if (engine::ui::Text* text = dayText(cell)) picture->setPosition(text->getPosition());
+    const engine::Size box = cell->getContentSize();
+    picture->setScale(kPassScale);
+    picture->setPosition({box.width - kPassInset.x, box.height - kPassInset.y});
     cell->addChild(picture, kPassZ, kPassName);
 }
 
@@ -290,8 +301,22 @@ void Calendar::showSelection() {
                              getStringMonth(game->getMonthSelect()) +
                              formatted("  %d", game->getYearSelect()));
     std::string status = game->getStatusDaySelect() ? "Solved" : "Unsolved";
-    if (!isDealPlayable()) status = "Unavailable";
+    bool playable = true;
+    if (isBeforeFirstGame()) {
+        status = "Before your first game";
+        playable = false;
+    } else if (!isDealPlayable()) {
+        status = "Unavailable";
+        playable = false;
+    }
     setText("Text_Status", status);
+    // Dimmed while the date cannot be played; the status says why.
+    if (auto* play = engine::ui::seekWidget<engine::ui::Button>(root, "Button_Play"))
+        play->setEnabled(playable);
+}
+
+bool Calendar::isBeforeFirstGame() {
+    return monthIndex(data()->getMonthSelect(), data()->getYearSelect()) < data()->getFirstPlay();
 }
 
 // Checked before anything starts: a file that cannot be dealt would open an empty table.

@@ -13,9 +13,10 @@ class Event;
 }  // namespace engine
 
 // The month view of the daily challenge. Any month can be shown; only the days from the
-// month of the first network date up to today can be picked, and solved days carry a mark.
-// "Button_Play" starts the Klondike daily game of the selected date, unless that date's deal
-// file cannot be dealt ("Unavailable").
+// month of the first network date up to today can be played, and solved days carry a mark.
+// Days of the months before can be picked to read why not ("Before your first game").
+// "Button_Play" starts the Klondike daily game of the selected date, unless the date lies
+// before the first game or its deal file cannot be dealt ("Unavailable").
 //
 // The grid is 6 rows of 7 cells, Monday first; day d sits in cell (column of the 1st) + d.
 class Calendar : public engine::Layer {
@@ -24,6 +25,7 @@ class Calendar : public engine::Layer {
     static constexpr const char* kLayoutFile = "CalendarLayer.csb";
     static constexpr const char* kDayImage = "otherScreen/dailychallenge/daily.png";
     static constexpr const char* kPassImage = "otherScreen/dailychallenge/dailyPass.png";
+    static constexpr const char* kBeforeFirstImage = "ui/dayCellDisabled.png";
     static constexpr const char* kPassName = "pass";
     static constexpr int kCellCount = 42;
     static constexpr int kBackKeyPriority = 2;
@@ -77,6 +79,8 @@ class Calendar : public engine::Layer {
     void choose(engine::ui::CheckBox* cell);
     void showSelection();
     bool isDealPlayable() const;
+    // The selected date lies in a month before the month of the first game.
+    static bool isBeforeFirstGame();
     void setText(const std::string& name, const std::string& text) const;
 
     engine::RefVector<engine::ui::CheckBox> listDay;

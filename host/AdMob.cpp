@@ -1,12 +1,11 @@
 #include "host/AdMob.h"
 
 #include "engine/jni/HostMethods.h"
-#include "host/AppActivityStandIn.h"
 
-const char* AppActivityClassName = AppActivityStandIn::kClassName;
+// The Java class of our Android app (android/), on phones and for the desktop stand-in.
+const char* AppActivityClassName = "org/solitaire/AppActivity";
 
 void AdMob::callVoid(const char* method) {
-    AppActivityStandIn::install();
     engine::MethodInfo info;
     if (!engine::HostMethods::getStaticMethodInfo(info, AppActivityClassName, method, "()V"))
         return;
@@ -30,7 +29,6 @@ void AdMob::showFullGame() {
 }
 
 void AdMob::sendScreen(const std::string& screenName) {
-    AppActivityStandIn::install();
     engine::MethodInfo info;
     if (!engine::HostMethods::getStaticMethodInfo(info, AppActivityClassName, "sendScreen",
                                                   "(Ljava/lang/String;)V"))

@@ -1,9 +1,12 @@
 #include "host/AppActivityStandIn.h"
 
+#include <memory>
+
 #include "engine/jni/HostMethods.h"
+#include "engine/jni/StandInHost.h"
+#include "host/AdMob.h"
 
 void AppActivityStandIn::install() {
-    using engine::HostMethods;
     struct Method {
         const char* name;
         const char* signature;
@@ -12,9 +15,9 @@ void AppActivityStandIn::install() {
                               {"hideAd", "()V"},
                               {"showFULL", "()V"},
                               {"sendScreen", "(Ljava/lang/String;)V"}};
-    for (const auto& method : methods) {
-        if (HostMethods::isRegistered(kClassName, method.name, method.signature)) continue;
-        // The engine records and logs the call; a desktop host has nothing more to do.
-        HostMethods::registerStaticMethod(kClassName, method.name, method.signature, nullptr);
-    }
+    auto host = std::make_shared<engine::StandInHost>();
+    // The engine records and logs each call; a desktop host has nothing more to do.
+    for (const auto& method : methods)
+        host->registerStaticMethod(AppActivityClassName, method.name, method.signature, nullptr);
+    engine::HostMethods::install(host);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-// On the desktop there is no Java host: this registers the four static methods of the
-// host activity with the engine's host lookup. Each call is recorded by the engine and
-// logged at debug level; nothing else happens. Safe to call more than once.
+// Where there is no Java host: installs a stand-in for the four static methods of the host
+// activity (under AppActivityClassName) as the engine's host. Each call is recorded and
+// logged at debug level; nothing else happens. Installing again starts a fresh record.
 class AppActivityStandIn {
   public:
-    static constexpr const char* kClassName = "org/solitaire/AppActivity";
     static void install();
 };

@@ -7,6 +7,7 @@
 
 #include "cards/GameRandom.h"
 #include "cards/TrumpHint.h"
+#include "daily/Calendar.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -89,6 +90,7 @@ constexpr float kColumnStepX = 100;
 constexpr float kColumnY = 850;
 constexpr float kFaceDownStepY = 20;
 constexpr float kFaceUpStepY = 50;
+constexpr ColumnFan kFan{kColumnY, kFaceDownStepY, kFaceUpStepY, Trump::kCellHeight};
 constexpr float kTopRowY = 1010;
 constexpr Vec2 kStockPlace{780, 1010};
 constexpr float kWasteX = 650;
@@ -109,6 +111,14 @@ constexpr const char* kTurnSound = "Sounds/latbai.mp3";
 constexpr const char* kRecycleSound = "Sounds/latlaibai.mp3";
 constexpr const char* kFoundationSound = "Sounds/true.mp3";
 constexpr const char* kWinSound = "Sounds/win.mp3";
+
+// A column's face-down cards and all its cards.
+std::pair<int, int> shapeOf(const RefVector<Trump>* column) {
+    if (!column) return {0, 0};
+    int down = 0;
+    for (Trump* card : *column) down += card->getData()->isReverse() ? 1 : 0;
+    return {down, static_cast<int>(column->size())};
+}
 
 bool isColumn(int pile) {
     return pile >= 0 && pile < kColumns;
@@ -248,12 +258,28 @@ void SolitaireKlondikeScene::initUI() {
     });
     bind("Button_Menu",
          [this](engine::Ref*) { openMenu([] { return RefPtr<Node>(MenuLayer::create()); }); });
-    bind("Button_Help", [this](engine::Ref*) {
-        data()->setGamePause(true);
-        AdMob::hideBanner();
-        playEffect(kClick);
-        showDialog("helplayer", [] { return RefPtr<Node>(HelpLayer::create()); });
-    });
+    bind("Button_Help", [this](engine::Ref*) { openHelp(); });
+    showDailyDate();
+}
+
+void SolitaireKlondikeScene::openHelp() {
+    data()->setGamePause(true);
+    AdMob::hideBanner();
+    playEffect(kClick);
+    showDialog("helplayer", [this] { return RefPtr<Node>(HelpLayer::create(helpPage())); });
+}
+
+const char* SolitaireKlondikeScene::helpPage() const {
+    return HelpLayer::kKlondikePage;
+}
+
+void SolitaireKlondikeScene::showDailyDate() {
+    if (data()->getGameType() != GameData::GameType::Daily) return;
+    auto* label = dynamic_cast<engine::ui::Text*>(findInLayout("Text_Daily"));
+    if (!label) return;
+    label->setString("Daily challenge, " + std::to_string(data()->getDaySelect()) + " " +
+                     Calendar::getStringMonth(data()->getMonthSelect()));
+    label->setVisible(true);
 }
 
 void SolitaireKlondikeScene::openSettings(const std::function<RefPtr<Node>()>& make) {
@@ -417,18 +443,12 @@ void SolitaireKlondikeScene::turnUp(Trump* top, bool withSound) {
 
 Vec2 SolitaireKlondikeScene::cardPosition(int pile, int place) const {
     if (isColumn(pile)) {
-        int down = 0;
-        if (model) {
-            for (Trump* card : model->getFieldRow(pile))
-                down += card->getData()->isReverse() ? 1 : 0;
-        }
-        float x = kColumnX + kColumnStepX * pile;
-        if (place < down) return {x, kColumnY - kFaceDownStepY * place};
-        return {x, kColumnY - kFaceDownStepY * down - kFaceUpStepY * (place - down)};
+        return {kColumnX + kColumnStepX * pile,
+                fanY(kFan, model ? &model->getFieldRow(pile) : nullptr, place)};
     }
     if (isFoundation(pile)) return {kColumnX + kColumnStepX * (pile - kFirstFoundation), kTopRowY};
     if (pile == kWaste) {
-        if (data()->getDropCount() == 1) return {kWasteX, kTopRowY};
+        if (getTableDropCount() == 1) return {kWasteX, kTopRowY};
         return {kFannedWasteX + kFanStepX * place, kTopRowY};
     }
     if (pile == kStock) return kStockPlace;
@@ -535,13 +555,14 @@ bool SolitaireKlondikeScene::canPlayRelease(const std::function<void()>& settle)
     return true;
 }
 
-void SolitaireKlondikeScene::returnHome(const RefVector<Trump>& group, float stepY) {
+void SolitaireKlondikeScene::returnHome(const RefVector<Trump>& group,
+                                        const std::function<Vec2(int, int)>& restPlace) {
     if (group.empty()) {
         touchActive = false;
         restZOrder(selectedCard);
         return;
     }
-    slideBack(group, stepY);
+    slideBack(group, restPlace);
 }
 
 void SolitaireKlondikeScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
@@ -559,7 +580,7 @@ void SolitaireKlondikeScene::onTouchEnded(engine::Touch* touch, engine::Event* /
         tapCard(group);
         return;
     }
-    returnHome(group, kFaceUpStepY);
+    returnHome(group, [this](int p, int q) { return cardPosition(p, q); });
 }
 
 void SolitaireKlondikeScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
@@ -580,7 +601,9 @@ void SolitaireKlondikeScene::cancelTouch(engine::Touch* touch,
 }
 
 void SolitaireKlondikeScene::settleHeldGroup(const RefVector<Trump>& group) {
-    settleHeld(group, [this, &group] { slideBack(group, kFaceUpStepY); });
+    settleHeld(group, [this, &group] {
+        slideBack(group, [this](int p, int q) { return cardPosition(p, q); });
+    });
 }
 
 void SolitaireKlondikeScene::settleHeld(const RefVector<Trump>& group,
@@ -725,16 +748,47 @@ void SolitaireKlondikeScene::shake(const RefVector<Trump>& group) {
     }
 }
 
-void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group, float stepY) {
+void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group,
+                                       const std::function<Vec2(int, int)>& restPlace) {
     for (std::size_t k = 0; k < group.size(); ++k) {
         Trump* card = group[k];
-        Vec2 target = startPosition + Vec2(0, -stepY * static_cast<float>(k));
+        // The picked card goes back to where it was picked up, the cards on it to their
+        // places in its column.
+        Vec2 target = k == 0 ? startPosition : restPlace(pileOf(card), placeOf(card));
         card->runAction(engine::Sequence::create(
             {engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
              engine::CallFunc::create([this] { onCompleteDragTween(); }),
              engine::CallFunc::create([this] { endTween(); })}));
         cardsInMotion.pushBack(card);
     }
+}
+
+float SolitaireKlondikeScene::fanY(const ColumnFan& fan, const RefVector<Trump>* column,
+                                   int place) {
+    const auto [down, count] = shapeOf(column);
+    return fan.placeY(place, down, count);
+}
+
+void SolitaireKlondikeScene::refitColumn(const RefVector<Trump>& column,
+                                         const std::function<Vec2(int, int)>& restPlace) {
+    // A finger holds the picked card and everything on it, on either screen.
+    auto held = [this](const Trump* card) {
+        return isDragging() && pileOf(card) == pileOf(selectedCard) &&
+               placeOf(card) >= placeOf(selectedCard);
+    };
+    for (Trump* card : column) {
+        if (card->getNumberOfRunningActions() > 0 || held(card)) continue;
+        if (card->getPosition() == restPlace(pileOf(card), placeOf(card))) continue;
+        card->runAction(engine::EaseSineOut::create(flightTo(card, true, restPlace)));
+    }
+}
+
+RefPtr<engine::Action> SolitaireKlondikeScene::flightTo(
+    Trump* card, bool intoColumn, const std::function<Vec2(int, int)>& restPlace) {
+    if (!intoColumn)
+        return engine::MoveTo::create(kMoveTime, restPlace(pileOf(card), placeOf(card)));
+    return engine::MoveToward::create(
+        kMoveTime, [card, restPlace] { return restPlace(pileOf(card), placeOf(card)); });
 }
 
 void SolitaireKlondikeScene::restZOrder(Trump* card) const {
@@ -771,15 +825,19 @@ void SolitaireKlondikeScene::moveCardScene(Trump* card, int pile, float delay) {
     int from = pileOf(card);
     model->moveCardModel(card, pile);
     if (isFoundation(from)) setProgressMe(foundationCardCount());
+    auto restPlace = [this](int p, int q) { return cardPosition(p, q); };
     Vec2 target = cardPosition(pile, placeOf(card));
     if (isFoundation(pile) && from != pile) celebrateFoundation(card, target);
     card->runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay),
-         engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
+         engine::EaseSineOut::create(flightTo(card, isColumn(pile), restPlace)),
          engine::CallFunc::create([this] { onCompleteDragTween(); }),
          engine::CallFunc::create([this] { flipFieldCard(); }),
          engine::CallFunc::create([this] { endTween(); })}));
     cardsInMotion.pushBack(card);
+    // After the flight starts, so that the card itself counts as moving.
+    if (isColumn(from)) refitColumn(model->getFieldRow(from), restPlace);
+    if (isColumn(pile)) refitColumn(model->getFieldRow(pile), restPlace);
 }
 
 void SolitaireKlondikeScene::celebrateFoundation(Trump* card, Vec2 target) {
@@ -878,20 +936,20 @@ void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
 
 void SolitaireKlondikeScene::updateTime(float dt) {
     if (gamePaused() || won) return;
-    timePlay += dt;
+    timePlay.advance(dt);
     int minutes = 0;
     int seconds = 0;
     if (isOnline()) {
-        int left = std::max(0, static_cast<int>(kMatchSeconds - timePlay));
+        int left = std::max(0, static_cast<int>(kMatchSeconds - timePlay.seconds()));
         minutes = left / 60;
         seconds = left % 60;
     } else {
-        int whole = static_cast<int>(timePlay);
+        int whole = timePlay.wholeSeconds();
         minutes = whole / 60;
         seconds = whole % 60;
     }
     setLabel("Text_Time", formatClock(minutes, seconds));
-    if (isOnline() && timePlay >= kMatchSeconds) {
+    if (isOnline() && timePlay.seconds() >= kMatchSeconds) {
         youDraw();
         return;
     }
@@ -933,12 +991,16 @@ void SolitaireKlondikeScene::updateMoves(int n) {
 int SolitaireKlondikeScene::getScore() const {
     return score;
 }
-float SolitaireKlondikeScene::getTimePlay() const {
-    return timePlay;
+double SolitaireKlondikeScene::getTimePlay() const {
+    return timePlay.seconds();
 }
 int SolitaireKlondikeScene::getMoves() const {
     return moves;
 }
+int SolitaireKlondikeScene::getTableDropCount() const {
+    return model ? model->getDropCount() : data()->getDropCount();
+}
+
 int SolitaireKlondikeScene::getDropCount() const {
     return dropCount;
 }
@@ -1055,6 +1117,11 @@ void SolitaireKlondikeScene::undoCards(engine::Ref* /*sender*/) {
     // Every card records every move, so the first card's history stands for all of them.
     if (cards.empty() || cards.front()->getStates().empty()) return;
     takeBackMove(cards, [this](int pile) -> RefVector<Trump>& { return model->getFieldRow(pile); });
+    // The cards that go back bring a column's old spacing with them; the others follow.
+    for (int column = 0; column < kColumns; ++column) {
+        refitColumn(model->getFieldRow(column),
+                    [this](int p, int q) { return cardPosition(p, q); });
+    }
 }
 
 void SolitaireKlondikeScene::takeBackMove(const RefVector<Trump>& cards,
@@ -1145,7 +1212,9 @@ void SolitaireKlondikeScene::takeWin() {
     won = true;
     if (touchListener) touchListener->setEnabled(false);
     data()->setGamePause(true);
-    float bonus = 60000.0f - 60000.0f * (timePlay / 600.0f);
+    // In single precision, as the bonus has always been reckoned.
+    const float played = static_cast<float>(timePlay.seconds());
+    float bonus = 60000.0f - 60000.0f * (played / 600.0f);
     if (bonus < 0) bonus = 0;
     score += static_cast<int>(bonus);
 }
@@ -1182,7 +1251,7 @@ void SolitaireKlondikeScene::WinEffect() {
 }
 
 void SolitaireKlondikeScene::gatherForWin(const RefVector<Trump>& cards, float cardStep) {
-    int path = static_cast<int>(GameRandom::next() % 2);
+    int path = GameRandom::below(2);
     Vec2 start = path == 1 ? kStarStart : kLoopStart;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         Trump* card = cards[i];

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cards/TrumpHint.h"
+#include "engine/actions/Action.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
@@ -12,6 +13,8 @@
 #include "engine/core/RefVector.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "klondike/ColumnFan.h"
+#include "klondike/PlayClock.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/EndGameLayerOnline.h"
 #include "sprites/Trump.h"
@@ -85,7 +88,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual void flipFieldCard();
     virtual void endTween();
     virtual int getScore() const;
-    virtual float getTimePlay() const;
+    virtual double getTimePlay() const;
     virtual int getMoves() const;
     virtual int getDropCount() const;
     virtual int getScoreType() const;
@@ -107,6 +110,10 @@ class SolitaireKlondikeScene : public engine::Layer {
     // column as they lie now. Deal, moves and undo all use these places.
     engine::Vec2 cardPosition(int pile, int place) const;
 
+    // The draw count the running table deals with: the one it was dealt with, or before the
+    // deal the one it will be dealt with. The settings' choice waits for the next deal.
+    int getTableDropCount() const;
+
     // Read access (driver dump, tests).
     SolitaireKlondikeViewModel* getModel() const { return model.get(); }
     engine::Node* getLayoutRoot() const { return layoutRoot; }
@@ -126,6 +133,8 @@ class SolitaireKlondikeScene : public engine::Layer {
     void playEffect(const std::string& file) const;
     bool isOnline() const;
     void toggleBar();
+    // A daily game names its date above the table.
+    void showDailyDate();
     // Shows the named dialog if the screen has it, else makes one with `make` (which may
     // give none while that dialog is not built yet) and adds it at the dialogs' z-order.
     void showDialog(const std::string& name,
@@ -147,8 +156,21 @@ class SolitaireKlondikeScene : public engine::Layer {
     void moveGroup(const engine::RefVector<Trump>& group, int pile);
     void moveGroupToFoundations(const engine::RefVector<Trump>& group);
     void shake(const engine::RefVector<Trump>& group);
-    // `stepY` is how far apart face-up cards stand in a column.
-    void slideBack(const engine::RefVector<Trump>& group, float stepY);
+    // The held cards slide back: the picked card to where it was picked up, the cards on it
+    // to the places `restPlace` gives them.
+    void slideBack(const engine::RefVector<Trump>& group,
+                   const std::function<engine::Vec2(int, int)>& restPlace);
+    // Where the card in `place` of `column` lies down `fan`; a null column is an empty one.
+    static float fanY(const ColumnFan& fan, const engine::RefVector<Trump>* column, int place);
+    // A column that closes up or opens out as cards come and go: its cards at rest slide to
+    // the places `restPlace` gives them, on to wherever those are when they arrive (the held
+    // cards and the cards already in flight, which head for their own places, are left alone).
+    void refitColumn(const engine::RefVector<Trump>& column,
+                     const std::function<engine::Vec2(int, int)>& restPlace);
+    // The flight of a moved card to the place `restPlace` gives it; into a column, to the
+    // place it has when it arrives, which the column closing up under it may have moved.
+    static engine::RefPtr<engine::Action> flightTo(
+        Trump* card, bool intoColumn, const std::function<engine::Vec2(int, int)>& restPlace);
     void restZOrder(Trump* card) const;
     int foundationCardCount() const;
     void celebrateFoundation(Trump* card, engine::Vec2 target);
@@ -175,10 +197,15 @@ class SolitaireKlondikeScene : public engine::Layer {
     // Ends following `touch`; true when it held cards, whose release is the caller's to handle.
     bool releaseTouch(engine::Touch* touch);
     // The release fitted nowhere: the held cards go back where they were picked up.
-    void returnHome(const engine::RefVector<Trump>& group, float stepY);
+    void returnHome(const engine::RefVector<Trump>& group,
+                    const std::function<engine::Vec2(int, int)>& restPlace);
     void cancelTouch(engine::Touch* touch, const std::function<void()>& settle);
     void openSettings(const std::function<engine::RefPtr<engine::Node>()>& make);
     void openMenu(const std::function<engine::RefPtr<engine::Node>()>& make);
+    // The help button: the help page of this screen's game, over the paused game.
+    void openHelp();
+    // The layout of that page.
+    virtual const char* helpPage() const;
     void turnUp(Trump* top, bool withSound);
     void showNextHint(const std::function<void()>& search,
                       const engine::RefVector<Trump>& closedStock);
@@ -204,7 +231,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::RefVector<TrumpHint> hints;
     int penalty = 0;
     int score = 0;
-    float timePlay = 0;
+    PlayClock timePlay;
     int moves = 0;
     int dropCount = 0;
     int scoreType = 0;

@@ -26,6 +26,7 @@ engine::RefPtr<SolitaireKlondikeViewModel> SolitaireKlondikeViewModel::create() 
 
 bool SolitaireKlondikeViewModel::init() {
     if (!Node::init()) return false;
+    dropCount = GameData::getInstance()->getDropCount();
     dealValid = takeDeal();
     if (!dealValid) {
         engine::logError(kTag, "no deal, the table stays empty: %s", dealError.c_str());
@@ -185,7 +186,7 @@ engine::RefVector<Trump> SolitaireKlondikeViewModel::getHintCards() const {
 }
 
 int SolitaireKlondikeViewModel::getDropCount() const {
-    return GameData::getInstance()->getDropCount();
+    return dropCount;
 }
 
 // The card is looked for in the pile its record names first; the undo rebuilds pile lists

@@ -56,6 +56,8 @@ class SolitaireKlondikeViewModel : public engine::Node {
     BlankCard* getStockBlank() const;
     engine::RefVector<Trump> getTouchCards() const;
     engine::RefVector<Trump> getHintCards() const;
+    // The draw count this table was dealt with. A change in the settings counts from the
+    // next deal: a stock laid out for one card at a time must not start dealing three.
     int getDropCount() const;
 
     // Takes the card out of its pile and puts it on top of `pile`. The places of the cards
@@ -85,4 +87,5 @@ class SolitaireKlondikeViewModel : public engine::Node {
     engine::RefVector<TrumpData> deal;
     bool dealValid = false;
     std::string dealError;
+    int dropCount = 1;
 };

@@ -9,8 +9,8 @@
 using engine::Node;
 using engine::RefPtr;
 
-RefPtr<HelpLayer> HelpLayer::create() {
-    RefPtr<HelpLayer> layer(new HelpLayer());
+RefPtr<HelpLayer> HelpLayer::create(const std::string& page) {
+    RefPtr<HelpLayer> layer(new HelpLayer(page));
     return layer->init() ? layer : nullptr;
 }
 
@@ -25,7 +25,7 @@ void HelpLayer::onExit() {
 
 bool HelpLayer::init() {
     if (!Layer::init()) return false;
-    RefPtr<Node> root = engine::ui::LayoutLoader::createNode("HelpLayer.csb");
+    RefPtr<Node> root = engine::ui::LayoutLoader::createNode(page);
     if (root) addChild(root, 0);
     auto* cancel =
         root ? dynamic_cast<engine::ui::Button*>(root->getChildByName("Button_Cancel")) : nullptr;

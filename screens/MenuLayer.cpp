@@ -138,6 +138,19 @@ void MenuLayer::stopListening(RefPtr<engine::EventListenerKeyboard>& listener) {
     listener = nullptr;
 }
 
+bool MenuLayer::isTopDialog(const Node* dialog) {
+    if (!dialog->isVisible()) return false;
+    const Node* parent = dialog->getParent();
+    if (!parent) return true;
+    bool above = false;
+    for (const Node* sibling : parent->getChildren()) {
+        if (above && sibling->isVisible() && dynamic_cast<const engine::Layer*>(sibling))
+            return false;
+        if (sibling == dialog) above = true;
+    }
+    return true;
+}
+
 SolitaireKlondikeScene* MenuLayer::playScreenOf(const Node* dialog) {
     return dynamic_cast<SolitaireKlondikeScene*>(dialog->getParent());
 }

@@ -17,6 +17,9 @@ class SolitaireKlondikeScene;
 class MenuLayer : public engine::Layer {
   public:
     static constexpr int kKeyPriority = 2;
+    // Asked before every other listener: a dialog that acts only when it is the top one
+    // must judge that before the dialogs above it close on the same press.
+    static constexpr int kTopDialogKeyPriority = -1;
     static constexpr int kQuitDialogZ = 9999;
     static constexpr float kSceneFade = 1.5f;
     static constexpr const char* kQuitDialogName = "dialogquit";
@@ -35,6 +38,8 @@ class MenuLayer : public engine::Layer {
     static engine::RefPtr<engine::EventListenerKeyboard> listenForBackKey(
         int priority, std::function<void()> onBack);
     static void stopListening(engine::RefPtr<engine::EventListenerKeyboard>& listener);
+    // Shown and not covered: no shown dialog of its screen is drawn above it.
+    static bool isTopDialog(const engine::Node* dialog);
     // The play screen a dialog was added to; null when it lies elsewhere.
     static SolitaireKlondikeScene* playScreenOf(const engine::Node* dialog);
 

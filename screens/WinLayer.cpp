@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "klondike/SolitaireKlondikeScene.h"
+#include "screens/MenuLayer.h"
 #include "settings/GameData.h"
 
 namespace {
@@ -53,6 +54,15 @@ engine::RefPtr<WinLayer> WinLayer::create(SolitaireKlondikeScene* scene) {
     return layer;
 }
 
+WinLayer::~WinLayer() {
+    MenuLayer::stopListening(keyListener);
+}
+
+void WinLayer::onExit() {
+    Layer::onExit();
+    MenuLayer::stopListening(keyListener);
+}
+
 bool WinLayer::init(SolitaireKlondikeScene* scene) {
     if (!Layer::init()) return false;
     engine::RefPtr<engine::Node> root = engine::ui::LayoutLoader::createNode("WinLayer.csb");
@@ -61,6 +71,11 @@ bool WinLayer::init(SolitaireKlondikeScene* scene) {
     onClick(root, "Button_NewGame", [scene] {
         GameData::getInstance()->setGameType(GameData::GameType::Normal);
         scene->newGame();
+    });
+    onClick(root, "Button_MainMenu", [] { MenuLayer::leaveForMainMenu(); });
+    // The suit choice that Spider's New Game opens above the result takes its own back key.
+    keyListener = MenuLayer::listenForBackKey(MenuLayer::kTopDialogKeyPriority, [this] {
+        if (MenuLayer::isTopDialog(this)) MenuLayer::leaveForMainMenu();
     });
     setText(root, "Text_Score", number(scene->getScore()));
     setText(root, "Text_Moves", number(scene->getMoves()));

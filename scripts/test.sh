@@ -4,7 +4,7 @@
 # store's kill check at scale. Arguments go to ctest.
 set -e
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh all
 for preset in debug debug-clang; do
   echo "== $preset"
   cmake --preset $preset >/dev/null

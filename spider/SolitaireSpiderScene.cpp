@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "host/AdMob.h"
+#include "screens/HelpLayer.h"
 #include "screens/MenuLayerSpider.h"
 #include "screens/SelectSuitLayer.h"
 #include "screens/SettingLayerSpider.h"
@@ -47,10 +48,6 @@ constexpr float kWinCardStep = 0.05f;
 constexpr float kSceneFade = 1.5f;
 constexpr float kMatchSeconds = 600;
 
-// The bar's buttons stand wider apart than in Klondike, where help sits between them.
-constexpr float kHintShiftX = -50;
-constexpr float kMenuShiftX = 50;
-
 constexpr int kDragZ = 999;
 constexpr int kMarkerZ = -1;
 // A flying deal card stays above the stock and above the cards that land before it.
@@ -62,6 +59,8 @@ constexpr float kColumnStepX = 70;
 constexpr float kColumnY = 920;
 constexpr float kFaceDownStepY = 14;
 constexpr float kFaceUpStepY = 35;
+constexpr float kCardHeight = Trump::kCellHeight * SolitaireSpiderViewModel::kCardScale;
+constexpr ColumnFan kFan{kColumnY, kFaceDownStepY, kFaceUpStepY, kCardHeight};
 constexpr float kTopRowY = 1040;
 constexpr float kRunPileX = 180;
 constexpr float kRunPileStepX = 50;
@@ -132,7 +131,6 @@ void SolitaireSpiderScene::initUI() {
         show->addClickEventListener([this](engine::Ref*) { toggleBar(); });
     }
     if (auto* hintButton = button("Button_Hint")) {
-        hintButton->setPositionX(hintButton->getPositionX() + kHintShiftX);
         hintButton->addClickEventListener([this](engine::Ref* sender) { hint(sender); });
     }
     if (auto* undo = button("Button_Undo")) {
@@ -144,12 +142,17 @@ void SolitaireSpiderScene::initUI() {
         });
     }
     if (auto* menu = button("Button_Menu")) {
-        menu->setPositionX(menu->getPositionX() + kMenuShiftX);
         menu->addClickEventListener([this](engine::Ref*) {
             openMenu([] { return RefPtr<Node>(MenuLayerSpider::create()); });
         });
     }
-    if (auto* help = button("Button_Help")) help->setVisible(false);
+    if (auto* help = button("Button_Help")) {
+        help->addClickEventListener([this](engine::Ref*) { openHelp(); });
+    }
+}
+
+const char* SolitaireSpiderScene::helpPage() const {
+    return HelpLayer::kSpiderPage;
 }
 
 void SolitaireSpiderScene::replayGame() {
@@ -170,16 +173,8 @@ void SolitaireSpiderScene::refreshCard() {
 
 Vec2 SolitaireSpiderScene::tablePosition(int pile, int place) const {
     if (isColumn(pile)) {
-        int down = 0;
-        if (spiderModel) {
-            for (Trump* card : spiderModel->getFieldRow(pile)) {
-                down += card->getData()->isReverse() ? 1 : 0;
-            }
-        }
-        const float x = kColumnX + kColumnStepX * static_cast<float>(pile);
-        if (place < down) return {x, kColumnY - kFaceDownStepY * static_cast<float>(place)};
-        return {x, kColumnY - kFaceDownStepY * static_cast<float>(down) -
-                       kFaceUpStepY * static_cast<float>(place - down)};
+        return {kColumnX + kColumnStepX * static_cast<float>(pile),
+                fanY(kFan, spiderModel ? &spiderModel->getFieldRow(pile) : nullptr, place)};
     }
     if (isRunPile(pile)) {
         return {kRunPileX + kRunPileStepX * static_cast<float>(pile - Model::kFirstRunPile),
@@ -299,7 +294,7 @@ void SolitaireSpiderScene::onTouchEnded(engine::Touch* touch, engine::Event* /*e
         return;
     }
     if (dropOnColumn(group)) return;
-    returnHome(group, kFaceUpStepY);
+    returnHome(group, [this](int p, int q) { return tablePosition(p, q); });
 }
 
 void SolitaireSpiderScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
@@ -311,7 +306,7 @@ void SolitaireSpiderScene::settleGroup(const RefVector<Trump>& group) {
     // the held group lands.
     settleHeld(group, [this, &group] {
         cardsInMotion.clear();
-        slideBack(group, kFaceUpStepY);
+        slideBack(group, [this](int p, int q) { return tablePosition(p, q); });
     });
 }
 
@@ -394,12 +389,13 @@ void SolitaireSpiderScene::moveCardScene(Trump* card, int pile, float delay) {
     RefPtr<Trump> keep(card);
     card->stopAllActions();
     hintsPending = false;
+    const int from = pileOf(card);
     spiderModel->moveCardModel(card, pile);
-    const Vec2 target = tablePosition(pile, placeOf(card));
+    auto restPlace = [this](int p, int q) { return tablePosition(p, q); };
     if (isRunPile(pile)) setProgressMe(runPileCards());
     std::vector<RefPtr<engine::Action>> steps = {
         engine::DelayTime::create(delay),
-        engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
+        engine::EaseSineOut::create(flightTo(card, isColumn(pile), restPlace)),
         engine::CallFunc::create([this] { onCompleteDragTween(); }),
         engine::CallFunc::create([this] { flipFieldCard(); }),
     };
@@ -410,6 +406,9 @@ void SolitaireSpiderScene::moveCardScene(Trump* card, int pile, float delay) {
     }
     card->runAction(engine::Sequence::create(steps));
     cardsInMotion.pushBack(card);
+    // After the flight starts, so that the card itself counts as moving.
+    if (isColumn(from)) refitColumn(spiderModel->getFieldRow(from), restPlace);
+    if (isColumn(pile)) refitColumn(spiderModel->getFieldRow(pile), restPlace);
 }
 
 void SolitaireSpiderScene::onCompleteDragTween() {
@@ -528,12 +527,12 @@ void SolitaireSpiderScene::showScore() {
 void SolitaireSpiderScene::updateTime(float dt) {
     // A dialog closed after the win clears the pause, but the time of a won game is kept.
     if (data()->isGamePause() || won) return;
-    timePlay += dt;
-    int whole = static_cast<int>(timePlay);
+    timePlay.advance(dt);
+    int whole = timePlay.wholeSeconds();
     // A match counts its whole seconds down from ten minutes, so it opens at 10:00.
     if (isOnline()) whole = std::max(0, static_cast<int>(kMatchSeconds) - whole);
     setLabel("Text_Time", formatClock(whole / 60, whole % 60));
-    if (isOnline() && timePlay >= kMatchSeconds) {
+    if (isOnline() && timePlay.seconds() >= kMatchSeconds) {
         youDraw();
         return;
     }
@@ -609,6 +608,11 @@ void SolitaireSpiderScene::undoCards(engine::Ref* /*sender*/) {
     }
     takeBackMove(cards,
                  [this](int pile) -> RefVector<Trump>& { return spiderModel->getFieldRow(pile); });
+    // The cards that go back bring a column's old spacing with them; the others follow.
+    for (int column = 0; column < Model::kColumnCount; ++column) {
+        refitColumn(spiderModel->getFieldRow(column),
+                    [this](int p, int q) { return tablePosition(p, q); });
+    }
 }
 
 void SolitaireSpiderScene::sortCards() {

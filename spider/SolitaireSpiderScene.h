@@ -77,6 +77,7 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
 
   protected:
     SolitaireSpiderScene() = default;
+    const char* helpPage() const override;
 
   private:
     void dealTableau();

@@ -160,7 +160,7 @@ SolitaireKlondikeScene* showKlondike() {
     engine::HostMethods::takeRecordedCalls();
     GameData::getInstance()->setGameType(GameData::GameType::Normal);
     GameData::getInstance()->setGamePause(false);
-    GameRandom::setSeedOverride(1);
+    GameRandom::setSeed(1);
     engine::RefPtr<engine::Scene> scene = SolitaireKlondikeScene::createScene();
     engine::Director::getInstance()->runWithScene(scene);
     return dynamic_cast<SolitaireKlondikeScene*>(scene->getChildren().front());

@@ -21,6 +21,7 @@
 #include "engine/actions/Hide.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/MoveToward.h"
 #include "engine/actions/OrbitCamera.h"
 #include "engine/actions/Place.h"
 #include "engine/actions/RemoveSelf.h"

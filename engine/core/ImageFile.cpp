@@ -72,6 +72,21 @@ bool bmpSize(const std::string& bytes, long& width, long& height) {
     return true;
 }
 
+#ifdef __ANDROID__
+bool readAsset(const std::string& path, std::string& bytes) {
+    SDL_RWops* asset = SDL_RWFromFile(path.c_str(), "rb");
+    if (asset == nullptr) return false;
+    const Sint64 size = SDL_RWsize(asset);
+    bool ok = size >= 0 && static_cast<std::size_t>(size) <= ImageFile::kMostBytes;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(size));
+        ok = SDL_RWread(asset, bytes.data(), 1, bytes.size()) == bytes.size();
+    }
+    SDL_RWclose(asset);
+    return ok;
+}
+#endif
+
 }  // namespace
 
 bool ImageFile::headerSize(const std::string& bytes, long& width, long& height) {
@@ -82,6 +97,11 @@ bool ImageFile::headerSize(const std::string& bytes, long& width, long& height) 
 SDL_Surface* ImageFile::load(const std::string& path, std::string& error) {
     std::string bytes;
     RegularFile::Result read = RegularFile::read(path, kMostBytes, bytes);
+#ifdef __ANDROID__
+    // On a phone the images stay packed in the APK's assets, which only SDL opens.
+    if (read.status == RegularFile::Status::Missing && readAsset(path, bytes))
+        read = RegularFile::Result{};
+#endif
     if (!read.ok()) {
         error = read.reason(kMostBytes);
         return nullptr;

@@ -9,6 +9,10 @@
 #include "engine/files/RegularFile.h"
 #include "engine/log/Log.h"
 
+#ifdef __ANDROID__
+#include <SDL_rwops.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -18,9 +22,37 @@ FileUtils*& instance() {
     return utils;
 }
 
+#ifdef __ANDROID__
+// On a phone the resources stay packed in the APK's assets, where no stat() sees them; SDL
+// opens them by their path relative to the assets' root (the images, sounds and fonts it
+// loads itself go the same way).
+SDL_RWops* openAsset(const std::string& path) {
+    if (path.empty() || path.front() == '/') return nullptr;
+    return SDL_RWFromFile(path.c_str(), "rb");
+}
+
+bool readAsset(const std::string& path, std::string& out) {
+    SDL_RWops* asset = openAsset(path);
+    if (asset == nullptr) return false;
+    out.clear();
+    char buffer[16384];
+    size_t got = 0;
+    while ((got = SDL_RWread(asset, buffer, 1, sizeof buffer)) > 0) out.append(buffer, got);
+    SDL_RWclose(asset);
+    return true;
+}
+#endif
+
 bool isRegularFile(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode);
+#ifdef __ANDROID__
+    if (SDL_RWops* asset = openAsset(path)) {
+        SDL_RWclose(asset);
+        return true;
+    }
+#endif
+    return false;
 }
 
 std::string join(const std::string& dir, const std::string& name) {
@@ -88,6 +120,12 @@ bool FileUtils::readFile(const std::string& filename, std::string& out) const {
     // The largest resource is a few megabytes; a bigger file is not one of ours.
     constexpr std::size_t kMaxBytes = 64 << 20;
     RegularFile::Result read = RegularFile::read(path, kMaxBytes, out);
+#ifdef __ANDROID__
+    // Resources inside the package are no files of the file system.
+    if (read.status == RegularFile::Status::Missing ||
+        read.status == RegularFile::Status::Unreadable)
+        return readAsset(path, out);
+#endif
     if (!read.ok() && read.status != RegularFile::Status::Missing)
         logWarning("files", "cannot read %s: %s", path.c_str(), read.reason(kMaxBytes).c_str());
     return read.ok();

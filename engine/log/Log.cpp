@@ -8,6 +8,10 @@
 #include <mutex>
 #include <vector>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -101,7 +105,14 @@ void Log::write(Level level, const char* tag, const std::string& message) {
         sink(level, tag, message);
         return;
     }
+#ifdef __ANDROID__
+    // A phone has no stderr to read: the lines go to the Android log under their tag.
+    const int priority[] = {ANDROID_LOG_DEBUG, ANDROID_LOG_INFO, ANDROID_LOG_WARN,
+                            ANDROID_LOG_ERROR};
+    __android_log_write(priority[static_cast<int>(level)], tag, message.c_str());
+#else
     std::fprintf(stderr, "[%s] %s: %s\n", levelName(level), tag, message.c_str());
+#endif
 }
 
 void logDebug(const char* tag, const char* fmt, ...) {

@@ -5,9 +5,9 @@
 
 namespace engine {
 
-// The diagnostic log. Lines go to stderr as "[level] tag: message" when their level is at or
-// above the threshold. The threshold starts at Info; SOLITAIRE_LOG=debug|info|warning|error
-// in the environment changes it at first use.
+// The diagnostic log. Lines go to stderr (on Android: the Android log) as "[level] tag: message"
+// when their level is at or above the threshold. The threshold starts at Info;
+// SOLITAIRE_LOG=debug|info|warning|error in the environment changes it at first use.
 class Log {
   public:
     enum class Level { Debug = 0, Info = 1, Warning = 2, Error = 3 };

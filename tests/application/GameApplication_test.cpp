@@ -12,6 +12,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/jni/HostMethods.h"
 #include "engine/storage/UserDefault.h"
+#include "host/AppActivityStandIn.h"
 #include "settings/GameData.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -29,7 +30,7 @@ class GameApplicationTest : public ::testing::Test {
         engine::UserDefault::setStoreDirectory(store.path());
         Director::getInstance()->reset();
         AudioEngine::reset();
-        engine::HostMethods::takeRecordedCalls();
+        AppActivityStandIn::install();
         engine::FileUtils::getInstance()->setSearchPaths({});
         app = GameApplication::getInstance();
         app->setResourceFolder(std::string(SOLITAIRE_SOURCE_DIR) + "/res");

@@ -8,6 +8,7 @@
 #include "cards/GameRandom.h"
 #include "cards/support/CardsTestEnv.h"
 #include "settings/GameData.h"
+#include "support/ChiSquare.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_F(CardsTest, ErrorClearsOnTheNextGoodDeal) {
 }
 
 TEST_F(CardsTest, GetRandomStaysBelowItsArgument) {
-    GameRandom::setSeedOverride(7);
+    GameRandom::setSeed(7);
     std::set<int> seen;
     for (int i = 0; i < 500; ++i) {
         const int r = TrumpModel::getRandom(5);
@@ -167,7 +168,7 @@ TEST_F(CardsTest, GetRandomStaysBelowItsArgument) {
 }
 
 TEST_F(CardsTest, ShuffledDealIsAWholeFaceDownDeck) {
-    GameRandom::setSeedOverride(12345);
+    GameRandom::setSeed(12345);
     TrumpModel model;
     auto deal = model.dealFull();
     ASSERT_EQ(deal.size(), 52u);
@@ -176,22 +177,45 @@ TEST_F(CardsTest, ShuffledDealIsAWholeFaceDownDeck) {
     for (TrumpData* card : deal) EXPECT_TRUE(card->isReverse());
 }
 
-// The seed replaces the clock: the same seed repeats the first deal, even when something
-// drew from the generator before it, and the deals that follow in one run differ.
-TEST_F(CardsTest, SeedOverrideRepeatsTheRun) {
+// One generator serves the whole run: two deals at once differ (the clock never reseeds it),
+// and the same seed repeats the deals of a run one after the other.
+TEST_F(CardsTest, DealsOfOneRunDifferAndASeedRepeatsThem) {
     TrumpModel model;
-    GameRandom::setSeedOverride(99);
+    EXPECT_NE(indices(model.dealFull()), indices(TrumpModel().dealFull()))
+        << "two games in the same second";
+
+    GameRandom::setSeed(99);
     const auto first = indices(model.dealFull());
     const auto second = indices(model.dealFull());
     EXPECT_NE(first, second);
-
-    GameRandom::setSeedOverride(99);
-    for (int i = 0; i < 3; ++i) GameRandom::next();
+    GameRandom::setSeed(99);
     EXPECT_EQ(indices(model.dealFull()), first);
     EXPECT_EQ(indices(model.dealFull()), second);
-
-    GameRandom::setSeedOverride(100);
+    GameRandom::setSeed(100);
     EXPECT_NE(indices(model.dealFull()), first);
+}
+
+// Every card is as likely in every place of the deal as any other, and every card is a
+// face-up top of some column.
+TEST_F(CardsTest, ShuffledDealsPutEveryCardAnywhereAlike) {
+    GameRandom::setSeed(2026);
+    const int deals = 20000;
+    const std::array<std::size_t, 7> columnTops = {0, 2, 5, 9, 14, 20, 27};
+    std::vector<std::vector<long>> counts(52, std::vector<long>(52, 0));
+    std::set<int> tops;
+    TrumpModel model;
+    for (int n = 0; n < deals; ++n) {
+        const auto order = indices(model.dealFull());
+        for (std::size_t place = 0; place < order.size(); ++place) {
+            ++counts[static_cast<std::size_t>(order[place])][place];
+        }
+        for (std::size_t top : columnTops) tops.insert(order[top]);
+    }
+    const testing_support::ChiSquare test =
+        testing_support::chiSquare(counts, deals / 52.0, 52.0 / 51);
+    EXPECT_TRUE(test.uniform()) << "chi-square " << test.statistic << ", at most "
+                                << test.criticalValue();
+    EXPECT_EQ(tops.size(), 52u);
 }
 
 // Every card can land anywhere: at the bottom or on top of a column and on top of the stock,
@@ -204,7 +228,7 @@ TEST_F(CardsTest, ShuffleReachesEveryPlaceWithEveryCard) {
     std::array<std::set<int>, 3> reached;  // deck indices seen in each kind of place
     TrumpModel model;
     for (long seed = 1; seed <= 1000; ++seed) {
-        GameRandom::setSeedOverride(seed);
+        GameRandom::setSeed(seed);
         const auto order = indices(model.dealFull());
         for (int j : columnBottoms) reached[0].insert(order[j]);
         for (int j : columnTops) reached[1].insert(order[j]);

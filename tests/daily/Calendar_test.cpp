@@ -15,13 +15,32 @@ namespace {
 
 class CalendarTest : public dailytest::DailyTest {
   protected:
-    // The days whose cells take touches, in day order.
+    // The days that can be played, in day order: their cells take touches, in a month
+    // from the first game on (an earlier month's days take touches only to say why not).
     static std::vector<int> pickableDays(Calendar* view) {
         std::vector<int> days;
+        if (view->getMonthShown() + 12 * view->getYearShown() < data()->getFirstPlay()) return days;
         for (CheckBox* cell : view->getDayCells()) {
             if (cell->isEnabled()) days.push_back(std::stoi(dayLabel(cell)->getString()));
         }
         return days;
+    }
+    static engine::ui::Widget* playButton(Calendar* view) {
+        return engine::ui::seekWidget<engine::ui::Widget>(view->getLayoutRoot(), "Button_Play");
+    }
+    // Picks a day before the first game: the status says why Play starts nothing.
+    void expectBeforeTheFirstGame(Calendar* view, int day, const std::string& date) {
+        CheckBox* cell = cellOfDay(view, day);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->isEnabled());
+        tap(cell);
+        EXPECT_EQ(text(view, "Text_Date"), date);
+        EXPECT_EQ(text(view, "Text_Status"), "Before your first game");
+        EXPECT_FALSE(playButton(view)->isEnabled()) << "Play is dimmed";
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        click(view, "Button_Play");
+        runner.advance(2);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), running) << "no game starts";
     }
     static std::vector<int> daysUpTo(int last) {
         std::vector<int> days;
@@ -140,7 +159,7 @@ TEST_F(CalendarTest, DaysAfterTodayStayDisabledAlsoAfterLeavingAndComingBack) {
     EXPECT_EQ(pickableDays(view), daysUpTo(15));
 }
 
-TEST_F(CalendarTest, MonthsOutsideTheRangeShowTheirDaysWithEveryDayDisabled) {
+TEST_F(CalendarTest, MonthsOutsideTheRangeShowTheirDaysAndNoneCanBePlayed) {
     setFirstPlay(2026, 2);
     learnDate(2026, 3, 15);
     Calendar* view = openCalendar();
@@ -151,7 +170,12 @@ TEST_F(CalendarTest, MonthsOutsideTheRangeShowTheirDaysWithEveryDayDisabled) {
     EXPECT_TRUE(pickableDays(view).empty());
     EXPECT_EQ(view->getDayCells().size(), 31u);
     for (CheckBox* cell : view->getDayCells()) EXPECT_TRUE(dayLabel(cell)->isVisible());
-    for (int i = 0; i < 3; ++i) click(view, "Button_Next");
+    expectBeforeTheFirstGame(view, 10, "10  January  2026");
+    click(view, "Button_Next");
+    tap(cellOfDay(view, 3));
+    EXPECT_EQ(text(view, "Text_Status"), "Unsolved");
+    EXPECT_TRUE(playButton(view)->isEnabled()) << "a day in the range can be played again";
+    for (int i = 0; i < 2; ++i) click(view, "Button_Next");
     EXPECT_EQ(text(view, "Text_MonthYear"), "April  2026");
     EXPECT_TRUE(pickableDays(view).empty());
     EXPECT_EQ(view->getDayCells().size(), 30u);
@@ -163,6 +187,7 @@ TEST_F(CalendarTest, TheFirstOpeningAfterTheFirstDateOffersOnlyTodaysMonthUpToTo
     EXPECT_EQ(pickableDays(view), daysUpTo(15));
     click(view, "Button_Pre");
     EXPECT_TRUE(pickableDays(view).empty());
+    expectBeforeTheFirstGame(view, 28, "28  February  2026");
 }
 
 struct WrapCase {
@@ -219,7 +244,7 @@ TEST_F(CalendarTest, DisabledDaysTakeNoTouches) {
     learnDate(2026, 3, 15);
     Calendar* view = openCalendar();
     tap(cellOfDay(view, 20));
-    click(view, "Button_Pre");
+    click(view, "Button_Next");
     tap(cellOfDay(view, 10));
     expectSelectedDate(2026, 3, 15);
     EXPECT_EQ(text(view, "Text_Date"), "15  March  2026");
@@ -256,7 +281,14 @@ TEST_F(CalendarTest, SolvedMarksShowOnlyOnSolvedDaysOfTheMonthOnView) {
         EXPECT_EQ(showsPass(view->getCell(n)), n == 7 || n == 37) << "cell " << n;
     auto passAt = [&](int n) { return view->getCell(n)->getChildByName(Calendar::kPassName); };
     ASSERT_NE(passAt(7), nullptr);
-    EXPECT_EQ(passAt(7)->getPosition(), dayLabel(view->getCell(7))->getPosition());
+    for (int n : {7, 37}) {
+        // The mark sits beside the number: "31" stays readable on a solved day.
+        const engine::Rect mark = passAt(n)->getBoundingBox();
+        const engine::Rect number = dayLabel(view->getCell(n))->getBoundingBox();
+        EXPECT_FALSE(mark.intersectsRect(number)) << "cell " << n;
+        EXPECT_TRUE(engine::Rect({0, 0}, view->getCell(n)->getContentSize())
+                        .containsPoint(passAt(n)->getPosition()));
+    }
     // April: cell 37 is blank and cell 7 is 5 April, unsolved.
     click(view, "Button_Next");
     for (int n = 1; n <= Calendar::kCellCount; ++n)

@@ -169,7 +169,8 @@ TEST_F(DailyGameTest, TheTimeServicesDateOpensTheCalendarOnThatDayAndFirstPlayIs
     EXPECT_EQ(text(view, "Text_MonthYear"), "May  2026");
     EXPECT_TRUE(cellOfDay(view, 1)->isEnabled());
     clickWidget("Button_Pre");
-    EXPECT_FALSE(cellOfDay(view, 30)->isEnabled());
+    tap(cellOfDay(view, 30));
+    EXPECT_EQ(text(view, "Text_Status"), "Before your first game");
 }
 
 TEST_F(DailyGameTest, TheDailyButtonShowsAHiddenCalendarAgainOnToday) {
@@ -234,6 +235,11 @@ TEST_F(DailyGameTest, PlayStartsThePickedDaysDeal) {
     ASSERT_NE(game->getModel(), nullptr);
     const TrumpData* first = game->getModel()->getFieldRow(0).front()->getData();
     EXPECT_EQ(TrumpModel::deckIndex(first->getSuit(), first->getValue()), 51);
+    // The table names the picked date, not today's.
+    auto* date = engine::ui::seekWidget<engine::ui::Text>(game->getLayoutRoot(), "Text_Daily");
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->isVisible());
+    EXPECT_EQ(date->getString(), "Daily challenge, 30 April");
 }
 
 struct BadDeal {

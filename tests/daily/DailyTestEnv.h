@@ -17,6 +17,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "host/AppActivityStandIn.h"
 #include "settings/GameData.h"
 #include "settings/SoundGame.h"
 #include "support/TempDir.h"
@@ -80,7 +81,7 @@ class DailyTest : public ::testing::Test {
         d->reset();
         d->setDesignResolutionSize(960, 1280, engine::ResolutionPolicy::NoBorder);
         d->setFrameSize(960, 1280);
-        engine::HostMethods::reset();
+        AppActivityStandIn::install();
         engine::AudioEngine::reset();
         useSearchPaths({own.path(), everyDayDeals(), sourcePath("res")});
         scene = engine::Scene::create();

@@ -77,4 +77,17 @@ TEST(DriverKlondike, TappingTheStockDrawsOneCard) {
     EXPECT_EQ(d.doc["moves"].GetInt(), 1);
 }
 
+// The dump tells the setting from the running table's draw count.
+TEST(DriverKlondike, DrawThreeLeftByTheBackKeyWaitsForTheNextDeal) {
+    testing_support::TempDir store;
+    Dealt d = deal(store.path(), "7",
+                   "click Button_Setting\nclick CheckBox_3Draw\nkey back\n"
+                   "tap 780 1010\nwait 0.5\n");
+    ASSERT_EQ(d.status, 0) << d.err;
+    EXPECT_EQ(d.doc["dropCount"].GetInt(), 3);
+    EXPECT_EQ(d.doc["tableDropCount"].GetInt(), 1);
+    EXPECT_EQ(d.doc["piles"][11].Size(), 1u);
+    EXPECT_EQ(d.doc["piles"][12].Size(), 23u);
+}
+
 }  // namespace

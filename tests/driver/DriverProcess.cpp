@@ -25,7 +25,8 @@ std::vector<std::string> DriverRun::lines() const {
     return result;
 }
 
-DriverRun runGame(const std::vector<std::string>& args, const std::string& input) {
+DriverRun runGame(const std::vector<std::string>& args, const std::string& input,
+                  const std::vector<std::string>& unset) {
     char inName[] = "/tmp/solitaire-in-XXXXXX";
     char outName[] = "/tmp/solitaire-out-XXXXXX";
     char errName[] = "/tmp/solitaire-err-XXXXXX";
@@ -50,6 +51,7 @@ DriverRun runGame(const std::vector<std::string>& args, const std::string& input
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         // Same leak rules as the test runner, also when a test program is run by hand.
         setenv("LSAN_OPTIONS", "suppressions=" SOLITAIRE_SOURCE_DIR "/tests/lsan.supp", 0);
+        for (const std::string& name : unset) unsetenv(name.c_str());
         execv(program.c_str(), argv.data());
         _exit(127);
     }

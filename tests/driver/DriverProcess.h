@@ -12,4 +12,7 @@ struct DriverRun {
     std::vector<std::string> lines() const;
 };
 
-DriverRun runGame(const std::vector<std::string>& args, const std::string& input);
+// The game runs with SDL's dummy drivers; the variables named in `unset` are taken out of
+// its environment after that (e.g. SDL_VIDEODRIVER and DISPLAY, for a machine without one).
+DriverRun runGame(const std::vector<std::string>& args, const std::string& input,
+                  const std::vector<std::string>& unset = {});

@@ -66,6 +66,20 @@ TEST_F(DriverTest, SplashAsksForTheStartAdvertOnceThenFadesToTheMenu) {
     EXPECT_STREQ(after["scene"].GetString(), "MainMenuScene");
 }
 
+// The desktop run's host is the stand-in the program installs at start: every call the
+// game makes shows in `host`, once, in order.
+TEST_F(DriverTest, HostKeyListsTheCallsSinceTheLastDump) {
+    DriverRun run =
+        runGame(args({"--start", "menu"}), "dump\nclick Button_Solitaire\nwait 3\ndump\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = run.lines();
+    ASSERT_EQ(lines.size(), 3u) << run.out << run.err;
+    EXPECT_EQ(strings(parse(lines[0])["host"]), (std::vector<std::string>{"hideAd"}));
+    EXPECT_EQ(strings(parse(lines[1])["host"]),
+              (std::vector<std::string>{"sendScreen:Solitaire", "showAd"}));
+    EXPECT_TRUE(strings(parse(lines[2])["host"]).empty());
+}
+
 TEST_F(DriverTest, DumpCarriesTheSettingsKeys) {
     DriverRun run = runGame(args({"--draw", "3", "--scoring", "vegas", "--suits", "2"}), "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -134,6 +148,17 @@ TEST_F(DriverTest, BadOptionsAreRefusedWithUsage) {
         EXPECT_EQ(run.status, 2) << bad[0];
         EXPECT_NE(run.err.find("Usage"), std::string::npos);
     }
+}
+
+TEST_F(DriverTest, WithoutADisplayTheWindowedGameSaysSoAndFails) {
+    DriverRun run =
+        runGame({"--store", store.path(), "--res", std::string(SOLITAIRE_SOURCE_DIR) + "/res"}, "",
+                {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("no display found"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    // Nothing of what SDL tried on the way (libwayland's complaint) reaches the player.
+    EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
 }
 
 TEST_F(DriverTest, ScreenshotWritesAPng) {

@@ -36,4 +36,29 @@ TEST_F(MoveToTest, EndsExactlyOnItsTargetFromAnyStart) {
     EXPECT_EQ(off, 0);
 }
 
+// A card flying to a column that closes up while it flies must land on its new place, and a
+// place that stays put must give the very path of MoveTo.
+TEST_F(MoveToTest, MoveTowardLandsWhereItsPlaceIsByThen) {
+    RefPtr<Node> plain = Node::create();
+    RefPtr<Node> toward = Node::create();
+    RefPtr<Node> chasing = Node::create();
+    for (Node* node : {plain.get(), toward.get(), chasing.get()}) {
+        scene->addChild(node);
+        node->setPosition({760.3f, 1040.7f});
+    }
+    const Vec2 fixed(165, 550.5f);
+    Vec2 moving(165, 600);
+    plain->runAction(EaseSineOut::create(MoveTo::create(0.3f, fixed)));
+    toward->runAction(EaseSineOut::create(MoveToward::create(0.3f, [fixed] { return fixed; })));
+    chasing->runAction(MoveToward::create(0.3f, [&moving] { return moving; }));
+    for (int frame = 0; frame < 20; ++frame) {
+        step(1.0f / 60, 1);
+        EXPECT_EQ(toward->getPosition(), plain->getPosition()) << "frame " << frame;
+        if (frame == 8) moving = Vec2(165, 480.25f);
+    }
+    EXPECT_EQ(toward->getPosition(), fixed);
+    EXPECT_EQ(chasing->getPosition(), moving);
+    EXPECT_EQ(chasing->getNumberOfRunningActions(), 0u);
+}
+
 }  // namespace

@@ -198,6 +198,23 @@ TEST_F(DesktopBackendTest, MinimisingIsTheBackgroundAndRestoringTheForeground) {
     EXPECT_FALSE(backend->isInBackground());
 }
 
+// What SDL sends on a phone when the app leaves the screen and comes back.
+TEST_F(DesktopBackendTest, ThePhoneAppEventsAreTheBackgroundAndTheForeground) {
+    std::vector<std::string> calls;
+    backend->setLifecycleHandlers([&] { calls.push_back("background"); },
+                                  [&] { calls.push_back("foreground"); });
+    for (Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND,
+                        SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND}) {
+        SDL_Event event{};
+        event.type = type;
+        push(event);
+    }
+    quitSoon();
+    EXPECT_EQ(backend->run(), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_FALSE(backend->isInBackground());
+}
+
 TEST_F(DesktopBackendTest, TheMixerPlaysWhenThereIsAnAudioDevice) {
     EXPECT_NE(dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend()), nullptr);
     backend.reset();  // the mixer closes with the backend

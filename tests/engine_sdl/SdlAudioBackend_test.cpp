@@ -3,11 +3,15 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <set>
 
+#include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -45,6 +49,39 @@ std::string writeTone(const std::string& file) {
     }
     return file;
 }
+
+// What the process writes to its standard error while the object lives (the sound
+// libraries write there themselves, around our log).
+class StderrCapture {
+  public:
+    StderrCapture() : file_(std::tmpfile()) {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        dup2(fileno(file_), 2);
+    }
+    ~StderrCapture() {
+        restore();
+        std::fclose(file_);
+    }
+    std::string text() {
+        restore();
+        std::rewind(file_);
+        std::string all;
+        for (int c; (c = std::fgetc(file_)) != EOF;) all += static_cast<char>(c);
+        return all;
+    }
+
+  private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_ = -1;
+};
 
 class SdlAudioBackendTest : public ::testing::Test {
   protected:
@@ -128,4 +165,19 @@ TEST_F(SdlAudioBackendTest, TheGamesOwnMp3EffectsAndOggMusicPlay) {
     EXPECT_NE(audio->playEffect(res + "Sounds/click.mp3", false, 1, 0, 1), 0u);
     audio->playMusic(res + "music.ogg", true);
     EXPECT_TRUE(audio->isMusicPlaying());
+}
+
+TEST(SdlAudioBackendWithoutDevice, SaysSoInOneLineAndNothingElse) {
+    // ALSA with a card that is not there: SDL's lookup fails the way it does on a machine
+    // without sound.
+    testing_support::ScopedEnv driver{"SDL_AUDIODRIVER", "alsa"};
+    testing_support::ScopedEnv device{"AUDIODEV", "hw:97"};
+    testing_support::LogCapture log;
+    StderrCapture err;
+    std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::open();
+    const std::string printed = err.text();
+    EXPECT_EQ(audio, nullptr);
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(log.countAtLeast(engine::Log::Level::Info), 1u) << log.text();
+    EXPECT_TRUE(log.contains("no sound device; playing silently")) << log.text();
 }

@@ -125,7 +125,7 @@ std::vector<Need> winLayer() {
                            {"Text_Moves", Kind::Text},
                            {"Text_Time", Kind::Text},
                            {"Text_BestScore", Kind::Text}};
-    append(n, buttons("", {"Button_Replay", "Button_NewGame"}));
+    append(n, buttons("", {"Button_Replay", "Button_NewGame", "Button_MainMenu"}));
     return n;
 }
 
@@ -149,6 +149,7 @@ std::vector<LayoutFile> layoutFiles() {
         // Opened over the menu, which it must leave usable (see below).
         {"dialogQuit.csb", false, buttons("", {"Button_Quit", "Button_Cancel"})},
         {"HelpLayer.csb", true, buttons("", {"Button_Cancel"})},
+        {"HelpLayerSpider.csb", true, buttons("", {"Button_Cancel"})},
         {"SettingLayer.csb", true, settings(true)},
         {"SettingLayerSpider.csb", true, settings(false)},
         {"SelectSuitLayer.csb", true,
@@ -328,22 +329,35 @@ TEST_F(LayoutFilesTest, TheCalendarGridRunsRowByRowMondayFirst) {
     }
 }
 
-TEST_F(LayoutFilesTest, TheHelpTextIsLongerThanItsPageAndScrolls) {
-    RefPtr<Node> root = LayoutLoader::createNode("HelpLayer.csb");
-    ASSERT_TRUE(root);
-    auto* list = dynamic_cast<engine::ui::ListView*>(root->getChildByName("ListView_Help"));
-    ASSERT_TRUE(list);
-    EXPECT_TRUE(list->isClippingEnabled());
-    EXPECT_GT(list->getMaxScrollOffset(), 0);
-    std::string all;
-    for (Node* item : list->getItems())
-        if (auto* t = dynamic_cast<engine::ui::Text*>(item)) all += t->getString() + "\n";
-    for (const char* must :
-         {"Draw three", "Standard", "Vegas", "-52", "60000", "Undo", "Hint", "finish itself"})
-        EXPECT_NE(all.find(must), std::string::npos) << must;
-    scene->addChild(root);
-    runner.drag({480, 300}, {480, 700});
-    EXPECT_GT(list->getScrollOffset(), 0);
+TEST_F(LayoutFilesTest, TheHelpTextsAreLongerThanTheirPagesAndScroll) {
+    struct Page {
+        const char* file;
+        std::vector<const char*> topics;
+    };
+    for (const Page& page : {
+             Page{"HelpLayer.csb",
+                  {"Draw three", "Standard", "Vegas", "-52", "60000", "Undo", "Hint",
+                   "finish itself"}},
+             Page{"HelpLayerSpider.csb",
+                  {"Two packs", "one higher", "all in its suit", "tap the stock", "king-to-ace",
+                   "5 points", "60000", "Hint", "Undo"}},
+         }) {
+        SCOPED_TRACE(page.file);
+        RefPtr<Node> root = LayoutLoader::createNode(page.file);
+        ASSERT_TRUE(root);
+        auto* list = dynamic_cast<engine::ui::ListView*>(root->getChildByName("ListView_Help"));
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->isClippingEnabled());
+        EXPECT_GT(list->getMaxScrollOffset(), 0);
+        std::string all;
+        for (Node* item : list->getItems())
+            if (auto* t = dynamic_cast<engine::ui::Text*>(item)) all += t->getString() + "\n";
+        for (const char* must : page.topics) EXPECT_NE(all.find(must), std::string::npos) << must;
+        scene->addChild(root);
+        runner.drag({480, 300}, {480, 700});
+        EXPECT_GT(list->getScrollOffset(), 0);
+        root->removeFromParent();
+    }
 }
 
 TEST_F(LayoutFilesTest, TheQuitDialogLeavesTheMenuBeneathItUsable) {

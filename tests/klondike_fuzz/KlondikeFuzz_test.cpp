@@ -37,9 +37,10 @@ class FuzzGame {
         t.data()->setGameType(GameData::GameType::Normal);
         t.data()->setDropCount(pick(2) ? 3 : 1);
         t.data()->setScoringType(static_cast<GameData::ScoringType>(pick(3)));
-        GameRandom::setSeedOverride(static_cast<long>(seed_));
+        GameRandom::setSeed(static_cast<long>(seed_));
         t.deal();
         if (endgame()) arrangeEndgame();
+        if (tallStart()) arrangeTallColumn();
         dealt = t.snapshot();
         checkTable("dealt");
         for (int i = 0; i < actions && !won() && !::testing::Test::HasFatalFailure(); ++i) {
@@ -101,6 +102,36 @@ class FuzzGame {
         t.arrange(piles);
     }
 
+    // Other games start with a column too tall for full steps (six face down under a whole
+    // king-to-ace run), so that playing off it and back keeps it closed up right.
+    bool tallStart() const { return seed_ % 5 == 2; }
+
+    void arrangeTallColumn() {
+        const std::string tall = "#2c #3c #4c #5c #6c #7c Kd Qs Jd Ts 9d 8s 7d 6s 5d 4s 3d 2s Ad";
+        std::set<std::string> used;
+        for (const std::string& code : klondike_test::split(tall))
+            used.insert(code[0] == '#' ? code.substr(1) : code);
+        std::vector<std::string> rest;
+        for (int suit = 0; suit < 4; ++suit) {
+            for (int value = 1; value <= 13; ++value) {
+                const std::string code = klondike_test::codeOf(suit, value);
+                if (!used.count(code)) rest.push_back(code);
+            }
+        }
+        std::shuffle(rest.begin(), rest.end(), rng);
+        std::map<int, std::string> piles = {{6, tall}};
+        std::size_t next = 0;
+        for (int column = 0; column < 6; ++column) {
+            piles[column] = "#" + rest[next] + " " + rest[next + 1];
+            next += 2;
+        }
+        for (std::string& text = piles[klondike_test::kStock]; next < rest.size(); ++next) {
+            if (!text.empty()) text.push_back(' ');
+            text += "#" + rest[next];
+        }
+        t.arrange(piles);
+    }
+
     bool won() const { return t.model()->getDropCards().size() == 52; }
 
     std::string where() const {
@@ -136,7 +167,13 @@ class FuzzGame {
         if (std::getenv("KLONDIKE_FUZZ_TRACE")) std::printf("%d %s\n", step, lastAction.c_str());
         if (AutoLayer* open = prompt()) {
             lastAction = "answer the prompt";
-            t.press(pick(2) ? "Button_Yes" : "Button_No", open);
+            // The back key says no, as the No button does.
+            const int answer = pick(3);
+            if (answer == 2) {
+                dispatcher()->dispatchKeyReleased(engine::kKeyBack);
+            } else {
+                t.press(answer == 1 ? "Button_Yes" : "Button_No", open);
+            }
             return;
         }
         if (closeDialog()) return;

@@ -25,7 +25,7 @@ class ModelTest : public cardstest::CardsTest {
         GameData::getInstance()->setMap(number);
     }
     static engine::RefPtr<Model> shuffled(long seed) {
-        GameRandom::setSeedOverride(seed);
+        GameRandom::setSeed(seed);
         return Model::create();
     }
 };
@@ -306,11 +306,14 @@ TEST_F(ModelTest, IsLastOnlyForTheTopPlaceOrAnEmptyPile) {
     }
 }
 
-TEST_F(ModelTest, DropCountComesFromTheSettings) {
+// The settings' draw count at the deal holds for the whole game; a later change waits for
+// the next table.
+TEST_F(ModelTest, DropCountIsTheSettingsAtTheDeal) {
     auto model = shuffled(10);
     EXPECT_EQ(model->getDropCount(), 1);
     GameData::getInstance()->setDropCount(3);
-    EXPECT_EQ(model->getDropCount(), 3);
+    EXPECT_EQ(model->getDropCount(), 1);
+    EXPECT_EQ(shuffled(11)->getDropCount(), 3);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(KlondikeDeal, AnUnusableDealLeavesAnEmptyTableThatStillAnswers) {
 TEST(KlondikeDeal, ReplayAfterANormalGameDealsTheSameCardsAgain) {
     KlondikeTable t;
     t.data()->setGameType(GameData::GameType::Normal);
-    GameRandom::setSeedOverride(7);
+    GameRandom::setSeed(7);
     t.deal();
     std::vector<klondike_test::CardState> before = t.snapshot();
 
@@ -133,6 +133,11 @@ TEST(KlondikeDeal, ReplayOfADailyGameStaysDailyAndNewGameIsNormal) {
     t.run.advance(2);
     t.screen = dynamic_cast<SolitaireKlondikeScene*>(
         engine::Director::getInstance()->getRunningScene()->getChildren().front());
+    EXPECT_TRUE(t.find("Text_Daily")->isVisible()) << "the replayed daily game names its date";
     t.screen->newGame();
     EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Normal);
+    t.run.advance(2);
+    t.screen = dynamic_cast<SolitaireKlondikeScene*>(
+        engine::Director::getInstance()->getRunningScene()->getChildren().front());
+    EXPECT_FALSE(t.find("Text_Daily")->isVisible());
 }

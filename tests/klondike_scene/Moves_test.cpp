@@ -307,3 +307,27 @@ TEST(KlondikeMoves, ADraggedCardCatchesUpWithTheFingerOnceTheDragStarts) {
     }
     t.run.touchUp(finger + Vec2{0, -120});
 }
+
+// Six face-down cards under a king-to-ace run reach past the bar at full steps: the column
+// closes up just enough that its ace lies above the bar and takes a tap, and opens out to the
+// full steps again once it is short enough.
+TEST(KlondikeMoves, ATallColumnClosesUpAboveTheBarAndOpensOutAgain) {
+    KlondikeTable t;
+    t.deal();
+    t.arrange({{0, "#2d #4d #6d #8d #Td Qd"},
+               {6, "#2c #3c #4c #5c #6c #7c Kd Qs Jd Ts 9d 8s 7d 6s 5d 4s 3d 2s Ad"}});
+    const engine::RefVector<Trump>& tall = t.model()->getFieldRow(6);
+    auto rest = [&t](int pile, int place) { return t.screen->cardPosition(pile, place); };
+    t.expectColumnAtRestAboveBar(tall, rest);
+    EXPECT_GT(t.at("7c").y - t.at("Kd").y, 0);
+    EXPECT_LT(t.at("7c").y - t.at("Kd").y, 20.0f) << "the face-down step closes up too";
+
+    t.tapAndSettle("Ad");
+    EXPECT_EQ(t.pile(8), "Ad");
+    ASSERT_EQ(tall.size(), 18u);
+    for (std::size_t place = 0; place < tall.size(); ++place) {
+        const float down = static_cast<float>(std::min<std::size_t>(place, 6));
+        const float up = static_cast<float>(place > 6 ? place - 6 : 0);
+        EXPECT_EQ(tall[place]->getPosition(), Vec2(780, 850 - 20 * down - 50 * up)) << place;
+    }
+}

@@ -87,7 +87,7 @@ TEST(KlondikeClock, PausedTimeIsNotCounted) {
     KlondikeTable t;
     t.deal();
     t.seconds(10);
-    float before = t.screen->getTimePlay();
+    double before = t.screen->getTimePlay();
     std::string shown = t.label("Text_Time");
     t.data()->setGamePause(true);
     t.seconds(60);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
 #include "screens/WinLayer.h"
@@ -79,7 +82,7 @@ TEST(KlondikeWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     waitUntilPlayed(t, 125);
     win(t);
     EXPECT_EQ(t.takeSounds(), (std::vector<std::string>{"Sounds/true.mp3", "Sounds/win.mp3"}));
-    float played = t.screen->getTimePlay();
+    double played = t.screen->getTimePlay();
     t.tapAt({480, 500});
     EXPECT_TRUE(t.screen->isBarShown()) << "touches are off after the win";
 
@@ -110,19 +113,53 @@ TEST(KlondikeWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     EXPECT_EQ(t.screen->getTimePlay(), played) << "the clock stood still";
 }
 
-TEST(KlondikeWin, TheWinDialogReplaysOrDealsAnew) {
-    for (bool replay : {true, false}) {
-        SCOPED_TRACE(replay);
+namespace {
+
+// The screen layer of the running scene once the fade is over ("Klondike", "MainMenuScene").
+std::string runningScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->isTransition()) return "";
+    for (engine::Node* child : scene->getChildren())
+        if (!child->getName().empty()) return child->getName();
+    return "";
+}
+
+struct WinExit {
+    const char* way;
+    std::function<void(KlondikeTable&)> take;
+    const char* screen;
+    GameData::GameType gameType;
+};
+
+const WinExit kWinExits[] = {
+    {"Replay", [](KlondikeTable& t) { t.press("Button_Replay", t.find("winlayer")); },
+     SolitaireKlondikeScene::kName, GameData::GameType::Replay},
+    {"New Game", [](KlondikeTable& t) { t.press("Button_NewGame", t.find("winlayer")); },
+     SolitaireKlondikeScene::kName, GameData::GameType::Normal},
+    {"Main Menu", [](KlondikeTable& t) { t.press("Button_MainMenu", t.find("winlayer")); },
+     "MainMenuScene", GameData::GameType::Normal},
+    {"back key", [](KlondikeTable& t) { t.run.keyBack(); }, "MainMenuScene",
+     GameData::GameType::Normal},
+};
+
+}  // namespace
+
+TEST(KlondikeWin, TheWinDialogReplaysDealsAnewOrGoesBackToTheMainMenu) {
+    for (const WinExit& exit : kWinExits) {
+        SCOPED_TRACE(exit.way);
         KlondikeTable t;
         t.data()->setGameType(GameData::GameType::Normal);
         oneCardToGo(t);
         win(t);
+        t.run.keyBack();  // before the dialog comes, the back key changes nothing
         t.run.advance(10);
-        t.press(replay ? "Button_Replay" : "Button_NewGame", t.find("winlayer"));
-        EXPECT_EQ(t.data()->getGameType(),
-                  replay ? GameData::GameType::Replay : GameData::GameType::Normal);
+        ASSERT_NE(dynamic_cast<WinLayer*>(t.find("winlayer")), nullptr);
+        EXPECT_EQ(runningScreen(), SolitaireKlondikeScene::kName);
+        exit.take(t);
+        EXPECT_EQ(t.data()->getGameType(), exit.gameType);
         t.run.advance(1.6);
         EXPECT_NE(engine::Director::getInstance()->getRunningScene(), t.sceneRoot.get());
+        EXPECT_EQ(runningScreen(), exit.screen);
     }
 }
 
@@ -168,7 +205,7 @@ TEST(KlondikeWin, AWonGameStaysWonWhenADialogsBackKeyClearsThePause) {
     waitUntilPlayed(t, 30);
     win(t);
     int score = t.screen->getScore();
-    float clock = t.screen->getTimePlay();
+    double clock = t.screen->getTimePlay();
     t.run.keyBack();  // the hidden menu hears it and clears the pause flag
     EXPECT_FALSE(t.data()->isGamePause());
     t.run.advance(5);
@@ -196,6 +233,23 @@ TEST(KlondikeAutoComplete, ThePromptIsOfferedOnceWhateverTheAnswer) {
     t.settle();
     t.dragAndSettle("Qs", t.at("Kh"));
     EXPECT_EQ(t.find("winlayer"), nullptr);
+}
+
+TEST(KlondikeAutoComplete, TheBackKeyAnswersNo) {
+    KlondikeTable t;
+    t.deal();
+    t.arrange({{0, "Kh"}, {1, "Ks Qh"}, {2, "Qs"}});
+    t.dragAndSettle("Qs", t.at("Kh"));
+    ASSERT_NE(dynamic_cast<AutoLayer*>(t.find("winlayer")), nullptr);
+    const std::size_t onFoundations = t.model()->getDropCards().size();
+    t.run.keyBack();
+    t.run.frames(1);
+    EXPECT_EQ(t.find("winlayer"), nullptr);
+    EXPECT_TRUE(t.screen->isAutoPromptShown()) << "not asked again in this game";
+    t.run.advance(2);
+    EXPECT_EQ(t.model()->getDropCards().size(), onFoundations) << "no card goes up by itself";
+    t.run.keyBack();  // the prompt's listener went with it
+    EXPECT_EQ(runningScreen(), SolitaireKlondikeScene::kName);
 }
 
 TEST(KlondikeAutoComplete, YesSendsTheLeftmostFittingTopUpEveryThreeTenths) {

@@ -78,6 +78,7 @@ std::vector<LayoutCase> layoutCases() {
         {"dialogQuit.csb",
          {{"", "Button_Quit", Kind::Button}, {"", "Button_Cancel", Kind::Button}}},
         {"HelpLayer.csb", {{"", "Button_Cancel", Kind::Button}}},
+        {"HelpLayerSpider.csb", {{"", "Button_Cancel", Kind::Button}}},
         {"SettingLayer.csb", klondikeSettings()},
         {"SettingLayerSpider.csb", skinWidgets()},
     };
@@ -118,15 +119,18 @@ TEST_F(LayoutTest, EveryBoundWidgetIsADirectChildOfItsKindAndTheFilesLoadCleanly
     }
 }
 
-TEST_F(LayoutTest, TheHelpPageScrollsToItsLastParagraph) {
-    auto root = engine::ui::LayoutLoader::createNode("HelpLayer.csb");
-    auto* list = engine::ui::seekWidget<engine::ui::ListView>(root, "ListView_Help");
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(list->isClippingEnabled());
-    list->jumpToBottom();
-    std::vector<Node*> items = list->getItems();
-    ASSERT_FALSE(items.empty());
-    const engine::Rect last = items.back()->getBoundingBox();
-    EXPECT_GE(last.getMinY(), -0.5f);
-    EXPECT_LE(last.getMaxY(), list->getContentSize().height + 0.5f);
+TEST_F(LayoutTest, TheHelpPagesScrollToTheirLastParagraphs) {
+    for (const char* file : {"HelpLayer.csb", "HelpLayerSpider.csb"}) {
+        SCOPED_TRACE(file);
+        auto root = engine::ui::LayoutLoader::createNode(file);
+        auto* list = engine::ui::seekWidget<engine::ui::ListView>(root, "ListView_Help");
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isClippingEnabled());
+        list->jumpToBottom();
+        std::vector<Node*> items = list->getItems();
+        ASSERT_FALSE(items.empty());
+        const engine::Rect last = items.back()->getBoundingBox();
+        EXPECT_GE(last.getMinY(), -0.5f);
+        EXPECT_LE(last.getMaxY(), list->getContentSize().height + 0.5f);
+    }
 }

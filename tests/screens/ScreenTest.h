@@ -16,6 +16,7 @@
 #include "engine/jni/HostMethods.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Widget.h"
+#include "host/AppActivityStandIn.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "settings/GameData.h"
 #include "settings/SoundGame.h"
@@ -73,16 +74,16 @@ class ScreenTest : public ::testing::Test {
             {std::string(SOLITAIRE_SOURCE_DIR) + "/res"});
         forgetProcessState();
         engine::UserDefault::setStoreDirectory(store.path());
-        engine::HostMethods::reset();
+        AppActivityStandIn::install();
         engine::AudioEngine::reset();
-        GameRandom::setSeedOverride(7);
+        GameRandom::setSeed(7);
     }
     void TearDown() override {
         director()->reset();
         forgetProcessState();
         engine::HostMethods::reset();
         engine::AudioEngine::reset();
-        GameRandom::clearSeedOverride();
+        GameRandom::seedFromEntropy();
     }
 
     // What a new start of the application sees: only what reached the store's file.

@@ -299,6 +299,43 @@ TEST_F(SettingsTest, ARuleChangeClosedByBackIsTheNewBaseAtTheNextOpening) {
     EXPECT_EQ(game->replays, 1);
 }
 
+// A game dealt for one card at a time goes on so after draw three was chosen and the dialog
+// left by the back key; the next deal, and a replay through the cross, deal three.
+TEST_F(SettingsTest, ADrawCountClosedByBackWaitsForTheNextDeal) {
+    auto playScreen = [] { return dynamic_cast<SolitaireKlondikeScene*>(screen()); };
+    auto stockTap = [this, playScreen] {
+        const std::size_t before = playScreen()->getModel()->getCloseStockCards().size();
+        runner.tap({780, 1010});
+        run(1);
+        return before - playScreen()->getModel()->getCloseStockCards().size();
+    };
+    openSettings();
+    click("CheckBox_3Draw");
+    keyBack();
+    EXPECT_EQ(data()->getDropCount(), 3);
+    EXPECT_EQ(game->getTableDropCount(), 1);
+    EXPECT_EQ(stockTap(), 1u);
+    openSettings();
+    click("Button_Cancel");  // nothing changed in this opening: no replay
+    EXPECT_EQ(game->replays, 0);
+    EXPECT_EQ(stockTap(), 1u);
+    click("Button_Menu");
+    click("Button_NewGame");
+    run(3.5);
+    ASSERT_NE(playScreen(), nullptr);
+    EXPECT_EQ(playScreen()->getTableDropCount(), 3);
+    EXPECT_EQ(stockTap(), 3u);
+
+    // Back to one, closed by the cross: the same deal again, one card at a time.
+    click("Button_Setting");
+    click("CheckBox_1Draw");
+    click("Button_Cancel");
+    run(3.5);
+    EXPECT_EQ(data()->getGameType(), GameData::GameType::Replay);
+    EXPECT_EQ(playScreen()->getTableDropCount(), 1);
+    EXPECT_EQ(stockTap(), 1u);
+}
+
 namespace {
 
 struct SoundCase {

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/jni/HostMethods.h"
+#include "host/AppActivityStandIn.h"
 #include "support/LogCapture.h"
 
 using engine::HostMethods;
 
 class AdMobTest : public ::testing::Test {
   protected:
-    void SetUp() override { HostMethods::reset(); }
+    void SetUp() override { AppActivityStandIn::install(); }
     void TearDown() override {
         AppActivityClassName = saved;
         HostMethods::reset();

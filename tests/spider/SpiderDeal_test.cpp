@@ -3,6 +3,7 @@
 #include "engine/core/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
+#include "screens/HelpLayer.h"
 #include "screens/MenuLayerSpider.h"
 #include "screens/SelectSuitLayer.h"
 #include "screens/SettingLayerSpider.h"
@@ -106,20 +107,39 @@ TEST(SpiderScreenDeal, TheDealtTableShowsTenFaceUpTopsAndTheStockAndScoresFifty)
     EXPECT_EQ(t.screen->getMoves(), 0);
 }
 
-TEST(SpiderScreenDeal, TheBarHasNoHelpAndItsHintAndMenuStandFiftyPointsOut) {
+// The bar is Klondike's, help included; its help opens Spider's own page over the paused
+// game, once, and the Klondike page stays Klondike's.
+TEST(SpiderScreenDeal, TheBarIsKlondikesAndItsHelpOpensTheSpiderPage) {
     SpiderTable t;
-    t.show();
+    t.deal();
     engine::RefPtr<engine::Node> layout = engine::ui::LayoutLoader::createNode("PlayScene.csb");
     ASSERT_NE(layout, nullptr);
-    auto x = [](engine::Node* root, const char* name) {
-        return engine::ui::seekWidgetByName(root, name)->getPositionX();
-    };
     engine::Node* bar = t.find("bottom", t.screen->getLayoutRoot());
-    EXPECT_FLOAT_EQ(x(bar, "Button_Hint"), x(layout, "Button_Hint") - 50);
-    EXPECT_FLOAT_EQ(x(bar, "Button_Menu"), x(layout, "Button_Menu") + 50);
-    EXPECT_FLOAT_EQ(x(bar, "Button_Undo"), x(layout, "Button_Undo"));
-    EXPECT_FALSE(t.find("Button_Help", bar)->isVisible());
+    for (const char* name :
+         {"Button_Help", "Button_Menu", "Button_Setting", "Button_Hint", "Button_Undo"}) {
+        SCOPED_TRACE(name);
+        engine::Node* button = t.find(name, bar);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->getPosition(), engine::ui::seekWidgetByName(layout, name)->getPosition());
+    }
     EXPECT_FALSE(t.find("UIonline", t.screen->getLayoutRoot())->isVisible());
+
+    t.press("Button_Help");
+    auto* help = dynamic_cast<HelpLayer*>(t.screen->getChildByName("helplayer"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(t.label("Text_Title", help), "How to play Spider");
+    EXPECT_EQ(help->getLocalZOrder(), 9999);
+    EXPECT_TRUE(t.data()->isGamePause());
+    EXPECT_EQ(t.takeSounds(), std::vector<std::string>{"Sounds/click.mp3"});
+    EXPECT_EQ(t.takeHostCalls(), std::vector<std::string>{"hideAd"});
+    t.press("Button_Cancel", help);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_FALSE(t.data()->isGamePause());
+    t.press("Button_Help");
+    EXPECT_EQ(t.screen->getChildByName("helplayer"), help) << "the same page again";
+
+    EXPECT_EQ(t.label("Text_Title", HelpLayer::create().get()), "How to play");
 }
 
 TEST(SpiderScreenDeal, MenuAndSettingsOpenTheSpiderDialogsOnceEach) {

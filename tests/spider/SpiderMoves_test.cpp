@@ -376,3 +376,66 @@ TEST(SpiderRuns, TwoRunsFinishedByOneRowBothLeave) {
     EXPECT_TRUE(t.model()->getFieldRow(0).empty());
     EXPECT_TRUE(t.model()->getFieldRow(1).empty());
 }
+
+// A column of thirty cards, as one suit reaches in ordinary play, closes up its face-down and
+// face-up steps alike so that its top card lies wholly above the bar, where a tap takes it.
+// The column opens out again as cards leave, and undo brings back the closed-up places.
+TEST(SpiderTallColumn, ClosesUpAboveTheBarAndItsTopCardTakesATap) {
+    SpiderTable t(1);
+    t.deal();
+    t.arrange({{0, "#Ks #Qs #Js #Ts #9s " + run('s', 13, 1) + " " + run('s', 13, 2)}, {1, "3s"}},
+              0);
+    const engine::RefVector<Trump>& tall = t.model()->getFieldRow(0);
+    ASSERT_EQ(tall.size(), 30u);
+    auto rest = [&t](int pile, int place) { return t.screen->tablePosition(pile, place); };
+    t.expectColumnAtRestAboveBar(tall, rest);
+    const float downStep = t.at(tall[0]).y - t.at(tall[1]).y;
+    const float upStep = t.at(tall[5]).y - t.at(tall[6]).y;
+    EXPECT_LT(upStep, 35.0f);
+    EXPECT_NEAR(downStep / upStep, 14.0f / 35.0f, 1e-4f) << "both steps close up alike";
+    EXPECT_NEAR(t.at(tall[29]).y - t.at(tall[28]).y, -upStep, 1e-3f);
+
+    Trump* two = t.top(0);
+    t.tap(two);
+    t.settle();
+    EXPECT_EQ(t.pile(1), "3s 2s");
+    ASSERT_EQ(tall.size(), 29u);
+    t.expectColumnAtRestAboveBar(tall, rest);
+    EXPECT_GT(t.at(tall[5]).y - t.at(tall[6]).y, upStep) << "one card fewer, a little more room";
+
+    t.press("Button_Undo");
+    t.settle();
+    ASSERT_EQ(tall.size(), 30u);
+    EXPECT_EQ(t.top(0), two);
+    t.expectColumnAtRestAboveBar(tall, rest);
+}
+
+// A run dropped on a column closes it up while the run flies; every card lands on its place
+// in the closed-up column, and a run that fits nowhere goes back to the closed-up places it
+// was picked up from.
+TEST(SpiderTallColumn, ARunMovedOntoOrBackToATallColumnLandsOnItsClosedUpPlaces) {
+    SpiderTable t(1);
+    t.deal();
+    t.arrange({{0, "#Ks #Qs #Js #Ts #9s " + run('s', 13, 1) + " " + run('s', 13, 9)},
+               {1, "#Ks 8s 7s 6s 5s"},
+               {2, "Ks"}},
+              0);
+    const engine::RefVector<Trump>& tall = t.model()->getFieldRow(0);
+    auto rest = [&t](int pile, int place) { return t.screen->tablePosition(pile, place); };
+    const Vec2 bottomUp = t.at(tall[5]);
+    EXPECT_EQ(bottomUp, columnPlace(0, 920 - 14 * 5)) << "23 cards still fit at full steps";
+
+    Trump* eight = t.model()->getFieldRow(1)[1];
+    t.drag(SpiderTable::grip(eight), t.at(t.top(0)) + Vec2(0, -35) + Vec2(0, 35));
+    t.settle();
+    ASSERT_EQ(tall.size(), 27u);
+    EXPECT_EQ(tall[23], eight);
+    t.expectColumnAtRestAboveBar(tall, rest);
+    EXPECT_EQ(t.at(tall[5]).x, bottomUp.x);
+    EXPECT_GT(t.at(tall[5]).y, bottomUp.y) << "the cards already there closed up too";
+
+    t.drag(SpiderTable::grip(eight), Vec2(480, 400));
+    t.settle();
+    EXPECT_EQ(tall.size(), 27u) << "nothing takes the run there";
+    t.expectColumnAtRestAboveBar(tall, rest);
+}

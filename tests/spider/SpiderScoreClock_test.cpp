@@ -38,7 +38,7 @@ engine::Texture* image(const char* file) {
 TEST(SpiderClock, CountsEveryFrameAndShowsMinutesAndTwoDigitSeconds) {
     SpiderTable t;
     t.deal();
-    const float start = t.screen->getTimePlay();
+    const double start = t.screen->getTimePlay();
     t.run.frames(30);
     EXPECT_NEAR(t.screen->getTimePlay() - start, 0.5f, 1e-4f) << "advanced by every frame";
     while (t.screen->getTimePlay() < 125.6f) engine::Director::getInstance()->tick(0.1f);
@@ -52,7 +52,7 @@ TEST(SpiderClock, StandsStillWhileADialogPausesTheGame) {
     SpiderTable t;
     t.deal();
     t.press("Button_Menu");
-    const float paused = t.screen->getTimePlay();
+    const double paused = t.screen->getTimePlay();
     const std::string shown = t.label("Text_Time");
     for (int i = 0; i < 60; ++i) engine::Director::getInstance()->tick(1.0f);
     EXPECT_EQ(t.screen->getTimePlay(), paused);

@@ -48,7 +48,7 @@ class SpiderTable : public testing_support::TableFixture<SpiderTable, SolitaireS
     explicit SpiderTable(int suits = 4) {
         engine::FileUtils::getInstance()->setSearchPaths(
             {std::string(SOLITAIRE_SOURCE_DIR) + "/res"});
-        GameRandom::setSeedOverride(11);
+        GameRandom::setSeed(11);
         data()->setGameType(GameData::GameType::Normal);
         data()->setNumberOfSuit(suits);
     }

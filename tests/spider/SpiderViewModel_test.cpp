@@ -24,7 +24,7 @@ class SpiderModel : public ::testing::Test {
         engine::UserDefault::setStoreDirectory(store.path());
         engine::FileUtils::getInstance()->setSearchPaths(
             {std::string(SOLITAIRE_SOURCE_DIR) + "/res"});
-        GameRandom::setSeedOverride(21);
+        GameRandom::setSeed(21);
         data()->setNumberOfSuit(4);
         data()->setGameType(GameData::GameType::Normal);
     }
@@ -32,7 +32,7 @@ class SpiderModel : public ::testing::Test {
         engine::Director::getInstance()->reset();
         GameData::destroyInstance();
         engine::UserDefault::destroyInstance();
-        GameRandom::clearSeedOverride();
+        GameRandom::seedFromEntropy();
     }
     static GameData* data() { return GameData::getInstance(); }
 

@@ -87,7 +87,7 @@ TEST(SpiderWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     EXPECT_TRUE(t.data()->isGamePause());
     const std::vector<std::string> sounds = t.takeSounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Sounds/win.mp3"), sounds.end());
-    const float time = t.screen->getTimePlay();
+    const double time = t.screen->getTimePlay();
     // Card i leaves for the path's start (5 + i) / 20 s after the win, one after another.
     const engine::RefVector<Trump>& all = t.model()->getAllCards();
     std::size_t i = 0;
@@ -135,7 +135,7 @@ TEST(SpiderWin, ALastRunThatLeavesWhileAMenuIsOpenIsStillAWin) {
     EXPECT_TRUE(t.screen->isWon());
     EXPECT_TRUE(t.data()->isGamePause());
     const int score = t.screen->getScore();
-    const float time = t.screen->getTimePlay();
+    const double time = t.screen->getTimePlay();
     // The menu clears the pause again; the game is not won twice, its time stays.
     t.press("Button_Menu");
     t.press("Button_Cancel", t.screen->getChildByName("menulayer"));
@@ -161,6 +161,14 @@ TEST(SpiderWin, TheDialogsReplayDealsTheSameCardsAndNewGameAsksForTheSuits) {
     t.press("Button_Cancel", suits);
     EXPECT_FALSE(suits->isVisible());
     EXPECT_TRUE(dialog->isVisible()) << "the win dialog stays under the suit dialog";
+    // The back key closes the suit dialog above the result, not the result too.
+    t.press("Button_NewGame", dialog);
+    EXPECT_TRUE(suits->isVisible());
+    t.run.keyBack();
+    t.run.advance(1.6);
+    EXPECT_FALSE(suits->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), t.sceneRoot.get());
 
     t.press("Button_Replay", dialog);
     EXPECT_EQ(t.data()->getGameType(), GameData::GameType::Replay);

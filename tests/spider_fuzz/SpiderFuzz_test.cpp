@@ -39,8 +39,9 @@ class FuzzGame {
     explicit FuzzGame(unsigned seed) : t(kSuits[seed % 3]), rng(seed), seed_(seed) {}
 
     void play(int actions) {
-        GameRandom::setSeedOverride(static_cast<long>(seed_));
+        GameRandom::setSeed(static_cast<long>(seed_));
         t.deal();
+        if (tallStart()) arrangeTallColumn();
         dealt = t.snapshot();
         for (const auto& c : dealt) deck[c.suit * 100 + c.value]++;
         checkTable("dealt");
@@ -80,6 +81,34 @@ class FuzzGame {
     bool purposeful() const { return kSuits[seed_ % 3] == 1 && seed_ % 2 == 0; }
 
     bool won() const { return t.screen->isWon(); }
+
+    // The other one-suit games start with a column too tall for full steps, as long play
+    // in one suit builds, so that moves onto it, off it and back keep it closed up right.
+    bool tallStart() const { return kSuits[seed_ % 3] == 1 && seed_ % 2 == 1; }
+
+    // Column 0: five face-down cards under two runs from the king, 26 cards; the other
+    // columns share 28 of the cards left, face down under a face-up top; the rest is stock.
+    void arrangeTallColumn() {
+        std::map<int, std::string> table;
+        table[0] = "#Ks #Qs #Js #Ts #9s " + spider_test::run('s', 13, 1) + " " +
+                   spider_test::run('s', 13, 6);
+        std::map<int, int> left;
+        for (int value = 1; value <= 13; ++value) left[value] = 8;
+        for (const std::string& code : spider_test::split(table[0])) {
+            left[spider_test::valueOf(code[code.size() - 2])]--;  // "#Ks" or "Ks"
+        }
+        std::vector<int> values;
+        for (const auto& [value, n] : left) values.insert(values.end(), n, value);
+        std::shuffle(values.begin(), values.end(), rng);
+        for (int k = 0; k < 28; ++k) {
+            const int column = 1 + k % 9;
+            const bool top = k + 9 >= 28;  // the last card each column takes
+            std::string& text = table[column];
+            if (!text.empty()) text += ' ';
+            text += (top ? "" : "#") + spider_test::codeOf(3, values[static_cast<std::size_t>(k)]);
+        }
+        t.arrange(table);
+    }
 
     std::string where() const {
         std::ostringstream out;
@@ -130,7 +159,8 @@ class FuzzGame {
         } else if (roll < 84) {
             button("Button_Show");
         } else if (roll < 87) {
-            button(pick(2) ? "Button_Menu" : "Button_Setting");
+            const char* dialogs[] = {"Button_Menu", "Button_Setting", "Button_Help"};
+            button(dialogs[pick(3)]);
         } else if (roll < 91) {
             lastAction = "tap the table";
             t.tapAt({pickFloat(0, 960), pickFloat(0, 1280)});

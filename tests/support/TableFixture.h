@@ -83,7 +83,7 @@ class TableFixture {
         GameData::destroyInstance();
         SoundGame::destroyInstance();
         engine::UserDefault::destroyInstance();
-        GameRandom::clearSeedOverride();
+        GameRandom::seedFromEntropy();
     }
     TableFixture(const TableFixture&) = delete;
     TableFixture& operator=(const TableFixture&) = delete;
@@ -167,6 +167,23 @@ class TableFixture {
         ASSERT_NE(widget, nullptr) << name;
         engine::Size size = widget->getContentSize();
         run.tap(widget->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    }
+
+    // The top edge of the button bar where the layout draws it now.
+    float barTop() const {
+        engine::Node* bar = find("bottomBar", screen->getLayoutRoot());
+        EXPECT_NE(bar, nullptr);
+        return bar ? bar->convertToWorldSpace(engine::Vec2(0, bar->getContentSize().height)).y : 0;
+    }
+    // Every card of a column lies at the place the screen gives it and wholly above the bar.
+    template <class RestPlace>
+    void expectColumnAtRestAboveBar(const engine::RefVector<Trump>& column, RestPlace restPlace) {
+        for (Trump* c : column) {
+            const TrumpData* d = c->getData();
+            SCOPED_TRACE(codeOf(c) + " in place " + std::to_string(d->getFieldY()));
+            EXPECT_EQ(c->getPosition(), restPlace(d->getFieldX(), d->getFieldY()));
+            EXPECT_GE(c->getBoundingBox().getMinY(), barTop() - 0.01f);
+        }
     }
 
     std::vector<std::string> takeSounds() { return engine::AudioEngine::takeStartedFiles(); }

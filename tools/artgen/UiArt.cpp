@@ -91,6 +91,12 @@ void UiArt::buttons(Output& out) {
         out.png("ui/button.png", canvas);
     }
     {
+        // Two to a row, as in the win dialog.
+        Canvas canvas(310, 110);
+        pill(canvas.cr(), 310, 110, kTeal);
+        out.png("ui/buttonNarrow.png", canvas);
+    }
+    {
         Canvas canvas(240, 90);
         pill(canvas.cr(), 240, 90, Rgba::hex(0xc98f22));
         out.png("ui/buttonSmall.png", canvas);

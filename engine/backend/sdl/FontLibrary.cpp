@@ -1,7 +1,9 @@
 #include "engine/backend/sdl/FontLibrary.h"
 
 #include <SDL_ttf.h>
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 
@@ -52,6 +54,14 @@ TTF_Font* FontLibrary::font(bool bold, int pixelSize) {
     return opened;
 }
 
+#ifdef __ANDROID__
+// A phone has no fontconfig: the APK carries the two DejaVu Sans files among its assets
+// (android/app/build.gradle puts them there).
+std::string FontLibrary::findFontFile(const std::string& pattern) {
+    return pattern.find(":bold") != std::string::npos ? "fonts/DejaVuSans-Bold.ttf"
+                                                      : "fonts/DejaVuSans.ttf";
+}
+#else
 std::string FontLibrary::findFontFile(const std::string& pattern) {
     if (!FcInit()) return "";
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
@@ -69,5 +79,6 @@ std::string FontLibrary::findFontFile(const std::string& pattern) {
     FcPatternDestroy(wanted);
     return file;
 }
+#endif
 
 }  // namespace engine

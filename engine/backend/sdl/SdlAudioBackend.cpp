@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef SOLITAIRE_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include <algorithm>
 
 #include "engine/log/Log.h"
@@ -10,8 +14,22 @@
 namespace engine {
 
 namespace {
+
 constexpr int kFirstChannels = 16;
+
+#ifdef SOLITAIRE_HAVE_ALSA
+// ALSA writes every failed lookup of a card to the terminal; SDL reports the failure that
+// matters, so one line says it all.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void quietSoundLibraries() {
+#ifdef SOLITAIRE_HAVE_ALSA
+    snd_lib_error_set_handler(ignoreAlsaError);
+#endif
 }
+
+}  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
@@ -20,14 +38,15 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
 }
 
 bool SdlAudioBackend::start() {
+    quietSoundLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logInfo("audio", "no audio (%s): running silent", SDL_GetError());
+        logInfo("audio", "no sound device; playing silently");
         return false;
     }
     subsystemStarted_ = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logInfo("audio", "no audio device (%s): running silent", Mix_GetError());
+        logInfo("audio", "no sound device; playing silently");
         return false;
     }
     deviceOpen_ = true;

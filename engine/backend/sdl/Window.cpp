@@ -5,12 +5,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/backend/sdl/IconPainter.h"
 #include "engine/core/ImageFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
+
+namespace {
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+const char* valueOf(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Drivers that draw where nobody sees it. SDL falls back to "offscreen" when no display
+// answers, and the game would run on in a window that is not there.
+bool drawsNowhere(const char* driver) {
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+// Unless the player names a driver, SDL is offered only those that show a window; without
+// WAYLAND_DISPLAY and XDG_RUNTIME_DIR Wayland cannot connect, and libwayland's probe would
+// only print its complaint about the missing folder.
+void offerVisibleDrivers() {
+    if (isSet("SDL_VIDEODRIVER")) return;
+    const bool waylandCanConnect = isSet("WAYLAND_DISPLAY") || isSet("XDG_RUNTIME_DIR");
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!driver || drawsNowhere(driver)) continue;
+        if (!waylandCanConnect && std::strcmp(driver, "wayland") == 0) continue;
+        drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::create(const Options& options) {
     std::unique_ptr<Window> window(new Window());
@@ -32,8 +70,16 @@ void Window::initialSize(int screenWidth, int screenHeight, int& width, int& hei
 
 bool Window::open(const Options& options) {
     design_ = options.design;
+    offerVisibleDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        logError("window", "no video: %s", SDL_GetError());
+        if (isSet("SDL_VIDEODRIVER")) {
+            logError("window", "no video: %s", SDL_GetError());
+        } else if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+            logError("window", "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        } else {
+            logError("window", "cannot reach the display (DISPLAY=%s, WAYLAND_DISPLAY=%s)",
+                     valueOf("DISPLAY"), valueOf("WAYLAND_DISPLAY"));
+        }
         return false;
     }
     videoInitialized_ = true;

@@ -43,11 +43,11 @@ class CardsTest : public ::testing::Test {
         data->setGameType(GameData::GameType::Normal);
         data->setMap(0);
         data->setDropCount(1);
-        GameRandom::clearSeedOverride();
+        GameRandom::seedFromEntropy();
     }
     void TearDown() override {
         engine::Director::getInstance()->reset();
-        GameRandom::clearSeedOverride();
+        GameRandom::seedFromEntropy();
     }
 
     // Advances the virtual clock by whole frames of 1/60 s.

@@ -1,0 +1,17 @@
+# The JDK that the JNI host compiles against and that its test runs on: $JAVA_HOME, else
+# the default JDK of Debian's default-jdk-headless. Sets SOLITAIRE_JDK_FOUND.
+if(NOT "$ENV{JAVA_HOME}" STREQUAL "")
+  set(jdk_default "$ENV{JAVA_HOME}")
+else()
+  set(jdk_default /usr/lib/jvm/default-java)
+endif()
+set(SOLITAIRE_JDK "${jdk_default}" CACHE PATH "The JDK for the JNI host and its test")
+find_path(SOLITAIRE_JNI_INCLUDE jni.h PATHS ${SOLITAIRE_JDK}/include NO_DEFAULT_PATH)
+find_path(SOLITAIRE_JNI_MD_INCLUDE jni_md.h PATHS ${SOLITAIRE_JDK}/include/linux NO_DEFAULT_PATH)
+find_library(SOLITAIRE_JVM_LIBRARY jvm PATHS ${SOLITAIRE_JDK}/lib/server NO_DEFAULT_PATH)
+find_program(SOLITAIRE_JAVAC javac PATHS ${SOLITAIRE_JDK}/bin NO_DEFAULT_PATH)
+if(SOLITAIRE_JNI_INCLUDE AND SOLITAIRE_JNI_MD_INCLUDE AND SOLITAIRE_JVM_LIBRARY AND SOLITAIRE_JAVAC)
+  set(SOLITAIRE_JDK_FOUND TRUE)
+else()
+  set(SOLITAIRE_JDK_FOUND FALSE)
+endif()
