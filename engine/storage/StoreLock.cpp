@@ -8,6 +8,8 @@
 #include <cstring>
 #include <map>
 
+#include "engine/log/Log.h"
+
 namespace engine {
 
 bool StoreLock::acquire(const std::string& folder, std::string& error) {
@@ -17,17 +19,22 @@ bool StoreLock::acquire(const std::string& folder, std::string& error) {
     std::string path = folder + "/" + kFileName;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        error = "cannot open the store lock '" + path + "': " + std::strerror(errno);
-        return false;
+        // A folder this process cannot write to holds no records it could overwrite: the
+        // game runs on, and the store says so when a write fails.
+        logWarning("store", "no lock on the store folder %s: %s", folder.c_str(),
+                   std::strerror(errno));
+        return true;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int cause = errno;
         ::close(fd);
-        if (cause == EWOULDBLOCK)
+        if (cause == EWOULDBLOCK) {
             error = "the game is already running with the store folder '" + folder + "'";
-        else
-            error = "cannot lock the store folder '" + folder + "': " + std::strerror(cause);
-        return false;
+            return false;
+        }
+        logWarning("store", "no lock on the store folder %s: %s", folder.c_str(),
+                   std::strerror(cause));
+        return true;
     }
     held[folder] = fd;
     return true;

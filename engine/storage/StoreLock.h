@@ -11,8 +11,9 @@ class StoreLock {
   public:
     static constexpr const char* kFileName = "UserDefault.lock";
 
-    // True when this process holds the folder's lock (taking it again is a no-op); false
-    // with a line for the player when another process holds it or it cannot be taken.
+    // True when this process holds the folder's lock (taking it again is a no-op), or when
+    // no lock can be had at all (a folder it cannot write to, a file system without locks;
+    // logged); false with a line for the player when another process holds the lock.
     static bool acquire(const std::string& folder, std::string& error);
 };
 
