@@ -11,7 +11,8 @@
 #include "app/StateDump.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventMouse.h"
+#include "engine/core/KeyCode.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
 
@@ -105,7 +106,7 @@ bool ScriptDriver::parse(const std::string& line, Command& command, std::string&
         v.resize(1);
         return readSeconds(args[0], kLongestWait, v[0], error);
     }
-    if (name == "tap" || name == "down" || name == "move" || name == "up") {
+    if (name == "tap" || name == "down" || name == "move" || name == "up" || name == "rclick") {
         if (args.size() != 2 || !readNumbers(args, v)) {
             error = name + " takes X Y";
             return false;
@@ -122,9 +123,16 @@ bool ScriptDriver::parse(const std::string& line, Command& command, std::string&
         v.push_back(kDefaultDrag);
         return args.size() == 4 || readSeconds(args[4], kLongestDrag, v[4], error);
     }
+    if (name == "wheel") {
+        if (args.size() != 3 || !readNumbers(args, v)) {
+            error = "wheel takes X Y DY";
+            return false;
+        }
+        return true;
+    }
     if (name == "key") {
-        if (args.size() != 1 || args[0] != "back") {
-            error = "key takes 'back'";
+        if (args.size() != 1 || !engine::parseKeyName(args[0], command.key, command.modifiers)) {
+            error = "key takes a key name: back, enter, space, tab, left, f1, z, ctrl+z, ...";
             return false;
         }
         command.word = args[0];
@@ -168,7 +176,18 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
     if (command == "down" || command == "move" || command == "up")
         return touch(command, v[0], v[1], error);
     if (command == "key") {
-        Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(engine::kKeyBack);
+        key(c.key, c.modifiers);
+        return true;
+    }
+    if (command == "rclick") {
+        auto* dispatcher = Director::getInstance()->getEventDispatcher();
+        dispatcher->dispatchMouseDown(engine::EventMouse::kButtonRight, Vec2{v[0], v[1]});
+        dispatcher->dispatchMouseUp(engine::EventMouse::kButtonRight, Vec2{v[0], v[1]});
+        frame();
+        return true;
+    }
+    if (command == "wheel") {
+        Director::getInstance()->getEventDispatcher()->dispatchMouseScroll(Vec2{v[0], v[1]}, v[2]);
         frame();
         return true;
     }
@@ -182,6 +201,14 @@ bool ScriptDriver::execute(const std::string& line, std::string& error) {
         return false;
     }
     return screenshot_(c.word, error);
+}
+
+void ScriptDriver::key(int code, int modifiers) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    // The back key is what a dialog hears released; it was only ever sent so.
+    if (code != engine::kKeyBack) dispatcher->dispatchKeyPressed(code, modifiers);
+    dispatcher->dispatchKeyReleased(code, modifiers);
+    frame();
 }
 
 void ScriptDriver::frame() {

@@ -6,8 +6,10 @@
 #include <vector>
 
 // Drives the real game through the real input path, one command a line:
-//   wait S | tap X Y | drag X1 Y1 X2 Y2 [S] | down X Y | move X Y | up X Y | key back |
-//   click NAME | dump | screenshot FILE
+//   wait S | tap X Y | drag X1 Y1 X2 Y2 [S] | down X Y | move X Y | up X Y | key NAME |
+//   rclick X Y | wheel X Y DY | click NAME | dump | screenshot FILE
+// `key NAME` presses and releases a key ("back" is only released, as before): "enter",
+// "ctrl+z", "shift+tab", "f1", "h".
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad
 // argument (a word that is not wholly a number, a time past its longest) or a click on a
 // widget that is not there stops the run with an error naming the line; so does a script
@@ -25,8 +27,9 @@ class ScriptDriver {
     // comment line has an empty name.
     struct Command {
         std::string name;
-        std::vector<float> numbers;  // X Y, X1 Y1 X2 Y2 S (S filled in), or S; all finite
+        std::vector<float> numbers;  // X Y, X1 Y1 X2 Y2 S (S filled in), X Y DY or S; finite
         std::string word;            // the widget, file or key name
+        int key = 0, modifiers = 0;  // of "key"
     };
     // False with a message when the line is not a command the driver knows with the
     // arguments it takes; whether it can run now (a finger down, no widget) is not checked.
@@ -49,6 +52,7 @@ class ScriptDriver {
     // screenshot can be taken in the middle of a drag.
     bool touch(const std::string& phase, float x, float y, std::string& error);
     bool click(const std::string& name, std::string& error);
+    void key(int code, int modifiers);
 
     std::ostream& out_;
     std::ostream& err_;

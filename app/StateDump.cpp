@@ -146,6 +146,16 @@ void writeTable(SolitaireKlondikeScene* screen, Writer& w) {
     }
 }
 
+// The pile the keyboard's ring is on; null off the play screens and while no ring shows.
+void writeFocus(SolitaireKlondikeScene* screen, Writer& w) {
+    w.Key("focus");
+    if (screen && screen->getFocusPile() >= 0) {
+        w.Int(screen->getFocusPile());
+    } else {
+        w.Null();
+    }
+}
+
 void writeStrings(Writer& w, const std::vector<std::string>& items) {
     w.StartArray();
     for (const auto& s : items) w.String(s.c_str());
@@ -207,6 +217,7 @@ std::string StateDump::json() {
     w.Int(data->getBestScoreSpider());
     w.EndObject();
     if (auto* screen = dynamic_cast<SolitaireKlondikeScene*>(layer)) writeTable(screen, w);
+    writeFocus(dynamic_cast<SolitaireKlondikeScene*>(layer), w);
     w.EndObject();
     return buffer.GetString();
 }

@@ -15,7 +15,9 @@ namespace {
 
 std::size_t numbersOf(const std::string& name) {
     if (name == "wait") return 1;
-    if (name == "tap" || name == "down" || name == "move" || name == "up") return 2;
+    if (name == "tap" || name == "down" || name == "move" || name == "up" || name == "rclick")
+        return 2;
+    if (name == "wheel") return 3;
     if (name == "drag") return 5;
     return 0;
 }
@@ -23,8 +25,9 @@ std::size_t numbersOf(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::set<std::string> known = {"wait", "tap", "drag",  "down", "move",
-                                                "up",   "key", "click", "dump", "screenshot"};
+    static const std::set<std::string> known = {"wait", "tap",        "drag",   "down",
+                                                "move", "up",         "key",    "click",
+                                                "dump", "screenshot", "rclick", "wheel"};
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
     for (std::string line; std::getline(script, line);) {
         ScriptDriver::Command command;

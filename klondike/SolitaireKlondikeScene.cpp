@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "cards/GameRandom.h"
 #include "cards/TrumpHint.h"
 #include "daily/Calendar.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/KeyCode.h"
 #include "engine/core/Touch.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/files/FileUtils.h"
@@ -34,6 +37,7 @@
 #include "settings/GameData.h"
 #include "settings/SoundGame.h"
 #include "sprites/BlankCard.h"
+#include "sprites/Highlight.h"
 #include "sprites/Trump.h"
 
 using engine::Node;
@@ -72,6 +76,9 @@ constexpr int kBackgroundZ = -10;
 constexpr int kLayoutZ = 10;
 constexpr int kMarkerZ = -1;
 constexpr int kParticleZ = 9999;
+// The keyboard's ring lies above every card, moving or not, and below the dialogs.
+constexpr int kFocusZ = 5000;
+constexpr Vec2 kKeyLift{0, 24};
 constexpr float kParticleScale = 0.5f;
 
 constexpr int kColumns = 7;
@@ -215,8 +222,13 @@ bool SolitaireKlondikeScene::init() {
 
 void SolitaireKlondikeScene::onExit() {
     Layer::onExit();
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    for (engine::EventListener* listener :
+         {static_cast<engine::EventListener*>(touchListener.get()),
+          static_cast<engine::EventListener*>(keyListener.get()),
+          static_cast<engine::EventListener*>(mouseListener.get()),
+          static_cast<engine::EventListener*>(skipListener.get())}) {
+        if (listener) events->removeEventListener(listener);
     }
 }
 
@@ -357,10 +369,11 @@ void SolitaireKlondikeScene::startGame() {
     model = table;
     playEffect(kDealSound);
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
-             showMatchPanels();
-             playEffect(kTurnSound);
-         })}));
+                  {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
+                       showMatchPanels();
+                       playEffect(kTurnSound);
+                   })}))
+        ->setTag(kDealWaitTag);
     dealColumns();
     for (int i = 0; i < 4; ++i) {
         BlankCard* marker = model->getDropBlank(i);
@@ -428,6 +441,7 @@ void SolitaireKlondikeScene::listenForTouches() {
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touchListener, this);
+    listenForKeysAndMouse();
 }
 
 void SolitaireKlondikeScene::flipFieldCardOnStart() {
@@ -479,6 +493,9 @@ Trump* SolitaireKlondikeScene::pickCard(Vec2 p) const {
 
 bool SolitaireKlondikeScene::claimTouch(engine::Touch* touch, bool& pick) {
     if (touchId != -1) return false;
+    beginInput();
+    // A finger or the mouse takes over from the keys: the ring goes until a key brings it.
+    hideFocus();
     touchId = touch->getId();
     touchActive = false;
     pick = !isCardMove();
@@ -773,6 +790,7 @@ void SolitaireKlondikeScene::refitColumn(const RefVector<Trump>& column,
                                          const std::function<Vec2(int, int)>& restPlace) {
     // A finger holds the picked card and everything on it, on either screen.
     auto held = [this](const Trump* card) {
+        if (keyHeld.contains(const_cast<Trump*>(card))) return true;
         return isDragging() && pileOf(card) == pileOf(selectedCard) &&
                placeOf(card) >= placeOf(selectedCard);
     };
@@ -802,6 +820,38 @@ bool SolitaireKlondikeScene::isCardMove() {
     return model && anyCardMoving(model->getAllCards());
 }
 
+void SolitaireKlondikeScene::beginInput(bool keepKeyHold) {
+    hideHintGlows();
+    sendingUp = false;
+    if (!keepKeyHold) cancelKeyHold();
+    finishCardMoves();
+}
+
+void SolitaireKlondikeScene::hideHintGlows() {
+    for (Node* child : getChildren()) {
+        if (auto* card = dynamic_cast<Trump*>(child)) Highlight::hide(card->getHighlight());
+        if (auto* marker = dynamic_cast<BlankCard*>(child)) Highlight::hide(marker->getHighlight());
+    }
+}
+
+void SolitaireKlondikeScene::finishCardMoves() {
+    engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+    if (engine::Action* wait = getActionByTag(kDealWaitTag)) actions->finishAction(wait);
+    // A landing may start other moves (a card turned up, a run taken off): rounds until
+    // nothing moves. The win's celebration is left to play; it is no move of the player's.
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds && !won; ++round) {
+        bool finished = false;
+        RefVector<Node> children = getChildren();
+        for (Node* child : children) {
+            auto* card = dynamic_cast<Trump*>(child);
+            if (!card || won) continue;
+            finished = actions->finishActionsOfTarget(card, 1) > 0 || finished;
+        }
+        if (!finished) return;
+    }
+}
+
 bool SolitaireKlondikeScene::anyCardMoving(const RefVector<Trump>& cards) {
     for (Trump* card : cards) {
         if (card->getNumberOfRunningActions() > 0) return true;
@@ -810,6 +860,12 @@ bool SolitaireKlondikeScene::anyCardMoving(const RefVector<Trump>& cards) {
 }
 
 void SolitaireKlondikeScene::moveEvent() {
+    // A new move leaves the undone ones behind for good.
+    redoSteps.clear();
+    recordMove();
+}
+
+void SolitaireKlondikeScene::recordMove() {
     updateMoves(1);
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(Trump::kMoveEvent);
 }
@@ -864,6 +920,8 @@ void SolitaireKlondikeScene::flipFieldCard() {
 void SolitaireKlondikeScene::endTween() {
     updateScore();
     touchActive = false;
+    if (sendingUp && !won && !isCardMove()) sendUpSafeCards();
+    placeFocusRing();
 }
 
 bool SolitaireKlondikeScene::onSingleTapOpenCard(bool move) {
@@ -1013,7 +1071,9 @@ int SolitaireKlondikeScene::getScoreType() const {
 
 void SolitaireKlondikeScene::hint(engine::Ref* /*sender*/) {
     // A press while a finger holds cards would select candidates under the finger's feet.
-    if (isCardMove() || isDragging() || !model) return;
+    if (isDragging() || !model) return;
+    beginInput();
+    if (isCardMove()) return;
     showNextHint([this] { searchHints(); }, model->getCloseStockCards());
 }
 
@@ -1112,7 +1172,9 @@ void SolitaireKlondikeScene::hintColumns(const RefVector<Trump>& group) {
 }
 
 void SolitaireKlondikeScene::undoCards(engine::Ref* /*sender*/) {
-    if (isCardMove() || isDragging() || !model) return;
+    if (isDragging() || !model) return;
+    beginInput();
+    if (isCardMove()) return;
     const RefVector<Trump>& cards = model->getAllCards();
     // Every card records every move, so the first card's history stands for all of them.
     if (cards.empty() || cards.front()->getStates().empty()) return;
@@ -1126,6 +1188,7 @@ void SolitaireKlondikeScene::undoCards(engine::Ref* /*sender*/) {
 
 void SolitaireKlondikeScene::takeBackMove(const RefVector<Trump>& cards,
                                           const std::function<RefVector<Trump>&(int)>& row) {
+    keepForRedo(cards);
     for (Trump* card : cards) {
         if (card->getStates().empty()) continue;
         int was = card->getStates().back()->getFieldX();
@@ -1142,6 +1205,7 @@ void SolitaireKlondikeScene::takeBackMove(const RefVector<Trump>& cards,
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(Trump::kUndoEvent);
     updateScore();
     sortCards();
+    placeFocusRing();
 }
 
 void SolitaireKlondikeScene::sortCards() {
@@ -1155,6 +1219,511 @@ void SolitaireKlondikeScene::sortByPlace(RefVector<Trump>& row) {
             if (placeOf(row[j]) < placeOf(row[i])) row.swap(i, j);
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Redo
+
+void SolitaireKlondikeScene::keepForRedo(const RefVector<Trump>& cards) {
+    // The table as the move left it, taken before the undo changes anything.
+    std::vector<RedoCard> step;
+    for (Trump* card : cards) step.push_back({card, card->getData()->copy(), card->getPosition()});
+    redoSteps.push_back(std::move(step));
+}
+
+void SolitaireKlondikeScene::redoCards(engine::Ref* /*sender*/) {
+    if (isDragging() || !model) return;
+    beginInput();
+    if (isCardMove() || won || redoSteps.empty()) return;
+    std::vector<RedoCard> step = std::move(redoSteps.back());
+    redoSteps.pop_back();
+    putBack(step, [this](int pile) -> RefVector<Trump>& { return model->getFieldRow(pile); });
+}
+
+void SolitaireKlondikeScene::putBack(const std::vector<RedoCard>& step,
+                                     const std::function<RefVector<Trump>&(int)>& row) {
+    hintsPending = false;
+    // Counted and recorded like the move itself, so undo takes it back again.
+    recordMove();
+    for (const RedoCard& kept : step) {
+        int was = pileOf(kept.card);
+        int is = kept.state->getFieldX();
+        if (was == is) continue;
+        row(is).pushBack(kept.card);
+        row(was).eraseObject(kept.card);
+    }
+    for (const RedoCard& kept : step) {
+        Trump* card = kept.card;
+        // A card the move left alone may still have to shift: a column closes up or opens
+        // out with the cards that come and go.
+        const bool changed = !kept.state->equal(card->getData());
+        if (!changed && card->getPosition() == kept.position) continue;
+        card->stopAllActions();
+        card->getData()->setFieldX(kept.state->getFieldX());
+        card->getData()->setFieldY(kept.state->getFieldY());
+        card->getData()->setReverse(kept.state->isReverse());
+        card->refresh();
+        // Cards put away off the table go there at once; the others slide.
+        if (kept.position.x < 0) {
+            card->setPosition(kept.position);
+            restZOrder(card);
+            continue;
+        }
+        card->setLocalZOrder(placeOf(card) + kDragZ);
+        card->runAction(engine::Sequence::create(
+            {engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, kept.position)),
+             engine::CallFunc::create([this, card] { restZOrder(card); })}));
+    }
+    sortCards();
+    updateScore();
+    placeFocusRing();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and buttons
+
+void SolitaireKlondikeScene::listenForKeysAndMouse() {
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    if (!keyListener) {
+        keyListener = engine::EventListenerKeyboard::create();
+        auto onKey = [this](int, engine::Event* event) {
+            onKeyboard(static_cast<engine::EventKeyboard*>(event));
+        };
+        keyListener->onKeyPressed = onKey;
+        keyListener->onKeyReleased = onKey;
+        events->addEventListenerWithSceneGraphPriority(keyListener, this);
+    }
+    if (!mouseListener) {
+        mouseListener = engine::EventListenerMouse::create();
+        mouseListener->onMouseUp = [this](engine::EventMouse* event) { onMouse(event); };
+        events->addEventListenerWithSceneGraphPriority(mouseListener, this);
+    }
+}
+
+bool SolitaireKlondikeScene::anyDialogShown() const {
+    for (Node* child : getChildren()) {
+        if (child->getLocalZOrder() == kDialogZ && child->isVisible() &&
+            dynamic_cast<engine::Layer*>(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SolitaireKlondikeScene::clickBarButton(const std::string& name) {
+    auto* button = dynamic_cast<engine::ui::Button*>(
+        engine::ui::seekWidgetByName(findInLayout("bottom"), name));
+    return button && button->click();
+}
+
+void SolitaireKlondikeScene::onKeyboard(engine::EventKeyboard* key) {
+    const int code = key->getKeyCode();
+    if (anyDialogShown()) {
+        if (key->isPressed() && onPromptKey(code)) key->stopPropagation();
+        return;
+    }
+    if (won) {
+        if (!key->isPressed() && skipCelebration()) key->stopPropagation();
+        return;
+    }
+    if (!pileCards(0)) return;  // no table yet
+    if (!key->isPressed()) {
+        // Escape takes back a pick-up; otherwise it is the back key of the dialogs.
+        if (code == engine::kKeyBack && !keyHeld.empty()) {
+            cancelKeyHold();
+            key->stopPropagation();
+        }
+        return;
+    }
+    // While a finger holds cards the keys wait.
+    if (isDragging()) return;
+    if (onPlayKey(code, key->getModifiers())) key->stopPropagation();
+}
+
+bool SolitaireKlondikeScene::onPromptKey(int code) {
+    // The offer to finish the game answers Enter (yes) and N (no), like its buttons.
+    auto* prompt = dynamic_cast<AutoLayer*>(getChildByName("winlayer"));
+    if (!prompt || !prompt->isVisible()) return false;
+    const char* name = code == engine::kKeyEnter || code == engine::letterKey('y') ? "Button_Yes"
+                       : code == engine::letterKey('n')                            ? "Button_No"
+                                                                                   : nullptr;
+    auto* button =
+        name ? dynamic_cast<engine::ui::Widget*>(engine::ui::seekWidgetByName(prompt, name))
+             : nullptr;
+    return button && button->click();
+}
+
+bool SolitaireKlondikeScene::onPlayKey(int code, int modifiers) {
+    const bool ctrl = (modifiers & engine::kModCtrl) != 0;
+    const bool shift = (modifiers & engine::kModShift) != 0;
+    if (ctrl) {
+        if (code == engine::letterKey('y') || (code == engine::letterKey('z') && shift)) {
+            redoCards(nullptr);
+        } else if (code == engine::letterKey('z')) {
+            undoCards(nullptr);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (code == engine::letterKey('h')) {
+        hint(nullptr);
+    } else if (code == engine::letterKey('n')) {
+        // As the menu's New Game does it.
+        AdMob::showFullGame();
+        newGame();
+    } else if (code == engine::kKeyF1) {
+        clickBarButton("Button_Help");
+    } else if (code == engine::letterKey('s') || code == engine::letterKey('d')) {
+        beginInput();
+        if (!isCardMove()) tapStock();
+    } else if (code == engine::kKeyTab) {
+        beginInput(true);
+        moveFocusInOrder(shift ? -1 : 1);
+    } else if (code == engine::kKeyLeft || code == engine::kKeyRight) {
+        beginInput(true);
+        moveFocusAcross(code == engine::kKeyLeft ? -1 : 1);
+    } else if (code == engine::kKeyUp || code == engine::kKeyDown) {
+        beginInput(true);
+        moveFocusUpDown(code == engine::kKeyUp ? -1 : 1);
+    } else if (code == engine::kKeyEnter || code == engine::kKeySpace) {
+        beginInput(true);
+        if (!isCardMove()) activateFocus();
+    } else {
+        return false;
+    }
+    // The ring follows its pile as the key's move changes it; every landing moves it too
+    // (endTween), so no frame has to look.
+    placeFocusRing();
+    return true;
+}
+
+void SolitaireKlondikeScene::onMouse(engine::EventMouse* mouse) {
+    if (mouse->getButton() != engine::EventMouse::kButtonRight || anyDialogShown()) return;
+    if (won) {
+        skipCelebration();
+        return;
+    }
+    rightClickAt(convertToNodeSpace(mouse->getLocation()));
+}
+
+bool SolitaireKlondikeScene::skipCelebration() {
+    if (anyDialogShown()) return false;
+    engine::Action* wait = getActionByTag(kWinWaitTag);
+    return wait && engine::Director::getInstance()->getActionManager()->finishAction(wait);
+}
+
+void SolitaireKlondikeScene::listenForCelebrationSkip() {
+    if (skipListener) return;
+    skipListener = engine::EventListenerTouchOneByOne::create();
+    skipListener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        skipCelebration();
+        return false;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        skipListener, this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The keyboard's ring
+
+std::vector<int> SolitaireKlondikeScene::focusOrder() const {
+    // The stock, the waste, the columns, the foundations: the way a game is worked.
+    std::vector<int> order = {kStock, kWaste};
+    for (int column = 0; column < kColumns; ++column) order.push_back(column);
+    for (int pile = kFirstFoundation; pile <= kLastFoundation; ++pile) order.push_back(pile);
+    return order;
+}
+
+bool SolitaireKlondikeScene::isTopRowPile(int pile) const {
+    return !isColumn(pile);
+}
+
+int SolitaireKlondikeScene::stockPile() const {
+    return kStock;
+}
+
+const RefVector<Trump>* SolitaireKlondikeScene::pileCards(int pile) const {
+    return model ? &model->getFieldRow(pile) : nullptr;
+}
+
+Vec2 SolitaireKlondikeScene::restPlace(int pile, int place) const {
+    return cardPosition(pile, place);
+}
+
+RefVector<Trump> SolitaireKlondikeScene::focusGroup(Trump* card) {
+    if (card->getData()->isReverse()) return {};
+    RefPtr<Trump> wasSelected = selectedCard;
+    bool wasActive = touchActive;
+    selectedCard = card;
+    touchActive = true;
+    RefVector<Trump> group = getDraggingGroup();
+    selectedCard = wasSelected;
+    touchActive = wasActive;
+    // Only the top card of the waste is in play.
+    if (pileOf(card) == kWaste && card != model->getDraggableStockRow()) return {};
+    return group;
+}
+
+bool SolitaireKlondikeScene::dropOnPile(const RefVector<Trump>& group, int pile) {
+    Trump* first = group.front();
+    if (isColumn(pile)) {
+        Trump* top = model->getFieldRowBack(pile);
+        bool fits = top ? SolitaireKlondikeViewModel::isKlondikeSequence(top, first)
+                        : first->getData()->getValue() == kKing;
+        if (!fits) return false;
+        moveGroup(group, pile);
+        return true;
+    }
+    if (!isFoundation(pile) || group.size() != 1) return false;
+    // Any foundation takes a card to the one of its suit, as a drop there by touch does.
+    const RefVector<Trump>& own = model->getDropRow(kFirstFoundation + first->getData()->getSuit());
+    bool fits = own.empty() ? first->getData()->getValue() == kAce
+                            : SolitaireKlondikeViewModel::isKlondikeDrop(own.back(), first);
+    if (!fits) return false;
+    moveGroupToFoundations(group);
+    return true;
+}
+
+void SolitaireKlondikeScene::tapStock() {
+    if (!model) return;
+    cardsInMotion.clear();
+    if (model->getCloseStockCards().empty()) {
+        onSingleTapBlankStockCard();
+    } else {
+        onSingleTapClosedStockCard();
+    }
+}
+
+int SolitaireKlondikeScene::firstFocusPlace(int pile) const {
+    const RefVector<Trump>* cards = pileCards(pile);
+    if (!cards || cards->empty()) return 0;
+    if (isTopRowPile(pile)) return static_cast<int>(cards->size()) - 1;
+    int place = static_cast<int>(cards->size()) - 1;
+    while (place > 0 && !(*cards)[static_cast<std::size_t>(place - 1)]->getData()->isReverse())
+        --place;
+    return place;
+}
+
+void SolitaireKlondikeScene::showFocus(int pile) {
+    focusPile = pile;
+    const RefVector<Trump>* cards = pileCards(pile);
+    focusPlace = cards && !cards->empty() ? static_cast<int>(cards->size()) - 1 : 0;
+    if (!focusRing) {
+        RefPtr<engine::Sprite> ring = engine::Sprite::create("ui/selectFrame.png");
+        if (ring) {
+            addChild(ring, kFocusZ);
+            focusRing = ring;
+        }
+    }
+    if (focusRing) focusRing->setVisible(true);
+    placeFocusRing();
+}
+
+void SolitaireKlondikeScene::hideFocus() {
+    if (focusPile < 0) return;
+    focusPile = -1;
+    if (focusRing) focusRing->setVisible(false);
+}
+
+void SolitaireKlondikeScene::clampFocus() {
+    const RefVector<Trump>* cards = pileCards(focusPile);
+    const int size = cards ? static_cast<int>(cards->size()) : 0;
+    focusPlace = std::clamp(focusPlace, firstFocusPlace(focusPile), std::max(0, size - 1));
+}
+
+void SolitaireKlondikeScene::placeFocusRing() {
+    if (focusPile < 0 || !focusRing) return;
+    clampFocus();
+    const RefVector<Trump>* cards = pileCards(focusPile);
+    const int size = cards ? static_cast<int>(cards->size()) : 0;
+    // Around the focused card and every card lying on it.
+    Vec2 from = restPlace(focusPile, focusPlace);
+    Vec2 to = restPlace(focusPile, std::max(focusPlace, size - 1));
+    float scale = size > 0 ? (*cards)[0]->getScale() : 1.0f;
+    const engine::Size ring = focusRing->getContentSize();
+    focusRing->setPosition((from + to) * 0.5f);
+    focusRing->setScaleX(scale);
+    focusRing->setScaleY(scale + (ring.height > 0 ? (from.y - to.y) / ring.height : 0));
+}
+
+void SolitaireKlondikeScene::moveFocusInOrder(int step) {
+    std::vector<int> order = focusOrder();
+    if (order.empty()) return;
+    if (focusPile < 0) {
+        showFocus(order.front());
+        return;
+    }
+    auto at = std::find(order.begin(), order.end(), focusPile);
+    int index = at == order.end() ? 0 : static_cast<int>(at - order.begin());
+    int n = static_cast<int>(order.size());
+    showFocus(order[static_cast<std::size_t>(((index + step) % n + n) % n)]);
+}
+
+void SolitaireKlondikeScene::moveFocusAcross(int step) {
+    if (focusPile < 0) {
+        moveFocusInOrder(1);
+        return;
+    }
+    // The piles of the ring's row, left to right.
+    std::vector<int> row;
+    for (int pile : focusOrder()) {
+        if (isTopRowPile(pile) == isTopRowPile(focusPile)) row.push_back(pile);
+    }
+    std::sort(row.begin(), row.end(),
+              [this](int a, int b) { return restPlace(a, 0).x < restPlace(b, 0).x; });
+    auto at = std::find(row.begin(), row.end(), focusPile);
+    if (at == row.end()) return;
+    int index = static_cast<int>(at - row.begin()) + step;
+    if (index < 0 || index >= static_cast<int>(row.size())) return;
+    showFocus(row[static_cast<std::size_t>(index)]);
+}
+
+void SolitaireKlondikeScene::moveFocusUpDown(int step) {
+    if (focusPile < 0) {
+        moveFocusInOrder(1);
+        return;
+    }
+    const RefVector<Trump>* cards = pileCards(focusPile);
+    const int size = cards ? static_cast<int>(cards->size()) : 0;
+    // Within a column the ring climbs the face-up cards; past them it goes to the other row.
+    if (!isTopRowPile(focusPile)) {
+        clampFocus();
+        int place = focusPlace + step;
+        if (place >= firstFocusPlace(focusPile) && place < size) {
+            focusPlace = place;
+            placeFocusRing();
+            return;
+        }
+        if (step > 0) return;
+    } else if (step < 0) {
+        return;
+    }
+    const float x = restPlace(focusPile, 0).x;
+    int best = -1;
+    for (int pile : focusOrder()) {
+        if (isTopRowPile(pile) == isTopRowPile(focusPile)) continue;
+        if (best < 0 || std::abs(restPlace(pile, 0).x - x) < std::abs(restPlace(best, 0).x - x))
+            best = pile;
+    }
+    if (best >= 0) showFocus(best);
+}
+
+void SolitaireKlondikeScene::activateFocus() {
+    if (focusPile < 0) {
+        moveFocusInOrder(1);
+        return;
+    }
+    if (!keyHeld.empty()) {
+        dropKeyHeld();
+        return;
+    }
+    if (focusPile == stockPile()) {
+        tapStock();
+        return;
+    }
+    clampFocus();
+    const RefVector<Trump>* cards = pileCards(focusPile);
+    if (!cards || cards->empty()) return;
+    RefVector<Trump> group = focusGroup((*cards)[static_cast<std::size_t>(focusPlace)]);
+    if (!group.empty()) pickUpByKey(group);
+}
+
+void SolitaireKlondikeScene::pickUpByKey(const RefVector<Trump>& group) {
+    keyHeld = group;
+    keyHeldFrom = focusPile;
+    // Lifted a little above where they lie, and drawn above every card at rest.
+    for (Trump* card : group) card->setPosition(card->getPosition() + kKeyLift);
+    liftGroup(group);
+}
+
+void SolitaireKlondikeScene::cancelKeyHold() {
+    if (keyHeld.empty()) return;
+    for (Trump* card : keyHeld) {
+        card->setPosition(restPlace(pileOf(card), placeOf(card)));
+        restZOrder(card);
+    }
+    keyHeld.clear();
+    keyHeldFrom = -1;
+}
+
+void SolitaireKlondikeScene::dropKeyHeld() {
+    RefVector<Trump> group = keyHeld;
+    if (focusPile == keyHeldFrom) {
+        cancelKeyHold();
+        return;
+    }
+    keyHeld.clear();
+    keyHeldFrom = -1;
+    cardsInMotion.clear();
+    if (dropOnPile(group, focusPile)) {
+        focusPlace = firstFocusPlace(focusPile);
+        return;
+    }
+    // It does not fit there: the cards go back and shake, as a tap that fits nowhere does.
+    for (Trump* card : group) card->setPosition(restPlace(pileOf(card), placeOf(card)));
+    shake(group);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The right button
+
+void SolitaireKlondikeScene::rightClickAt(Vec2 point) {
+    if (!model || isDragging()) return;
+    beginInput();
+    hideFocus();
+    if (isCardMove()) return;
+    Trump* card = pickCard(point);
+    if (card) {
+        int pile = pileOf(card);
+        if (!(isColumn(pile) || pile == kWaste) || !model->isLast(pile, placeOf(card))) return;
+        cardsInMotion.clear();
+        selectedCard = card;
+        onSingleTapOpenCard(true);
+        selectedCard = nullptr;
+        return;
+    }
+    if (model->getStockBlank()->getBoundingBox().containsPoint(point)) return;
+    cardsInMotion.clear();
+    sendingUp = true;
+    sendUpSafeCards();
+}
+
+bool SolitaireKlondikeScene::sendUpSafeCards() {
+    bool sent = false;
+    while (Trump* card = nextSafeCard()) {
+        selectedCard = card;
+        if (!onSingleTapOpenCard(true)) break;
+        sent = true;
+    }
+    selectedCard = nullptr;
+    if (!sent) sendingUp = false;
+    return sent;
+}
+
+Trump* SolitaireKlondikeScene::nextSafeCard() const {
+    std::vector<Trump*> tops;
+    if (Trump* waste = model->getDraggableStockRow()) tops.push_back(waste);
+    for (int column = 0; column < kColumns; ++column) {
+        if (Trump* top = model->getFieldRowBack(column)) tops.push_back(top);
+    }
+    auto height = [this](int suit) {
+        return static_cast<int>(model->getDropRow(kFirstFoundation + suit).size());
+    };
+    for (Trump* card : tops) {
+        const TrumpData* d = card->getData();
+        if (d->isReverse() || card->getNumberOfRunningActions() > 0) continue;
+        const RefVector<Trump>& own = model->getDropRow(kFirstFoundation + d->getSuit());
+        bool fits = own.empty() ? d->getValue() == kAce
+                                : SolitaireKlondikeViewModel::isKlondikeDrop(own.back(), card);
+        if (!fits) continue;
+        // Safe when no card of the other colour one lower can still want it as a landing:
+        // both of those are up already (aces and twos are always safe).
+        bool black = d->getSuit() == 0 || d->getSuit() == 3;
+        int lowest = black ? std::min(height(1), height(2)) : std::min(height(0), height(3));
+        if (d->getValue() <= 2 || lowest >= d->getValue() - 1) return card;
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1174,8 +1743,9 @@ void SolitaireKlondikeScene::checkAutoComplete() {
 }
 
 void SolitaireKlondikeScene::autoCom(float /*dt*/) {
-    // The finish waits while the player holds cards, so it never steals the selection.
-    if (!model || model->getFieldCards().empty() || isDragging()) return;
+    // The finish waits while the player holds cards (by finger or by key), so it never
+    // steals them.
+    if (!model || model->getFieldCards().empty() || isDragging() || !keyHeld.empty()) return;
     for (int column = 0; column < kColumns; ++column) {
         const RefVector<Trump>& row = model->getFieldRow(column);
         for (std::size_t i = 0; i < row.size(); ++i) {
@@ -1227,11 +1797,13 @@ void SolitaireKlondikeScene::celebrateWin() {
     WinEffect();
     playEffect(kWinSound);
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kWinDialogWait), engine::CallFunc::create([this] {
-             AdMob::hideBanner();
-             AdMob::showFullGame();
-             showWinDialog();
-         })}));
+                  {engine::DelayTime::create(kWinDialogWait), engine::CallFunc::create([this] {
+                       AdMob::hideBanner();
+                       AdMob::showFullGame();
+                       showWinDialog();
+                   })}))
+        ->setTag(kWinWaitTag);
+    listenForCelebrationSkip();
 }
 
 void SolitaireKlondikeScene::showWinDialog() {

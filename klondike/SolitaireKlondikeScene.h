@@ -3,9 +3,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cards/TrumpHint.h"
 #include "engine/actions/Action.h"
+#include "engine/core/EventKeyboard.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
@@ -92,6 +96,22 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual int getMoves() const;
     virtual int getDropCount() const;
     virtual int getScoreType() const;
+    // Puts back the move the last undo took back; a new move forgets what can be redone.
+    virtual void redoCards(engine::Ref* sender);
+    // What keyboard play needs of a game's table: the piles in play order (Tab), whether a
+    // pile lies in the top row, its cards, where a card of it rests, the cards picked up
+    // from a card, a drop of them on a pile by the game's rules (false: it does not fit),
+    // and the stock tapped. The stock is the pile stockPile() names.
+    virtual std::vector<int> focusOrder() const;
+    virtual bool isTopRowPile(int pile) const;
+    virtual int stockPile() const;
+    virtual const engine::RefVector<Trump>* pileCards(int pile) const;
+    virtual engine::Vec2 restPlace(int pile, int place) const;
+    virtual engine::RefVector<Trump> focusGroup(Trump* card);
+    virtual bool dropOnPile(const engine::RefVector<Trump>& group, int pile);
+    virtual void tapStock();
+    // The right button (or a two-finger tap) at a point of the table.
+    virtual void rightClickAt(engine::Vec2 point);
 
     // The touch listener's entry points (the engine's layer has no slots for them).
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -123,6 +143,11 @@ class SolitaireKlondikeScene : public engine::Layer {
     int getTouchId() const { return touchId; }
     bool hasPendingHints() const { return hintsPending; }
     std::size_t getHintCount() const { return hints.size(); }
+    std::size_t getRedoCount() const { return redoSteps.size(); }
+    // The pile the keyboard's ring is on, -1 while it is not shown; the cards it holds.
+    int getFocusPile() const { return focusPile; }
+    int getFocusPlace() const { return focusPlace; }
+    const engine::RefVector<Trump>& getKeyHeld() const { return keyHeld; }
 
   protected:
     SolitaireKlondikeScene();
@@ -224,6 +249,54 @@ class SolitaireKlondikeScene : public engine::Layer {
     // moves about to start counted afresh.
     bool canPlayRelease(const std::function<void()>& settle);
     static bool anyCardMoving(const engine::RefVector<Trump>& cards);
+    // Every input of the table comes here first: cards still moving (and the deal) end their
+    // moves at once, in the state waiting would have left, so that the input is never lost;
+    // the hint's glow goes out, and (unless `keepKeyHold`) cards picked up by key go back.
+    void beginInput(bool keepKeyHold = false);
+    void finishCardMoves();
+    void hideHintGlows();
+    // One move put back by redo: every card's record and resting place after the move.
+    struct RedoCard {
+        engine::RefPtr<Trump> card;
+        engine::RefPtr<TrumpData> state;
+        engine::Vec2 position;
+    };
+    void keepForRedo(const engine::RefVector<Trump>& cards);
+    void putBack(const std::vector<RedoCard>& step,
+                 const std::function<engine::RefVector<Trump>&(int)>& row);
+    void recordMove();
+    // Keys, buttons and the win's wait.
+    void listenForKeysAndMouse();
+    void onKeyboard(engine::EventKeyboard* key);
+    bool onPlayKey(int code, int modifiers);
+    bool onPromptKey(int code);
+    void onMouse(engine::EventMouse* mouse);
+    bool anyDialogShown() const;
+    bool clickBarButton(const std::string& name);
+    // Shows the win dialog now, as the end of the celebration's wait would; false when there
+    // is no wait to end.
+    bool skipCelebration();
+    void listenForCelebrationSkip();
+    // The keyboard's ring and the cards it holds.
+    void showFocus(int pile);
+    void moveFocusInOrder(int step);
+    void moveFocusAcross(int step);
+    void moveFocusUpDown(int step);
+    void clampFocus();
+    void placeFocusRing();
+    void hideFocus();
+    int firstFocusPlace(int pile) const;
+    void activateFocus();
+    void pickUpByKey(const engine::RefVector<Trump>& group);
+    void dropKeyHeld();
+    void cancelKeyHold();
+    // The right button on bare felt: every card that can safely go up goes, one move each,
+    // and the cards each landing turns up follow.
+    bool sendUpSafeCards();
+    Trump* nextSafeCard() const;
+    static constexpr int kWinWaitTag = 0x817;
+    // The deal's own wait for the turn sound; an input finishes it with the deal.
+    static constexpr int kDealWaitTag = 0xdea1;
     static void sortByPlace(engine::RefVector<Trump>& row);
 
     int touchId = -1;
@@ -252,4 +325,16 @@ class SolitaireKlondikeScene : public engine::Layer {
     // Set once the win is taken. The pause flag alone does not hold a won game still: any
     // dialog's back key clears it, and the clock would run on and the win be taken twice.
     bool won = false;
+    std::vector<std::vector<RedoCard>> redoSteps;
+    // Redo records its move without forgetting what else can be redone.
+    bool redoing = false;
+    int focusPile = -1;
+    int focusPlace = 0;
+    engine::Sprite* focusRing = nullptr;
+    engine::RefVector<Trump> keyHeld;
+    int keyHeldFrom = -1;
+    bool sendingUp = false;
+    engine::RefPtr<engine::EventListenerKeyboard> keyListener;
+    engine::RefPtr<engine::EventListenerMouse> mouseListener;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> skipListener;
 };

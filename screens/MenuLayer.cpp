@@ -60,6 +60,7 @@ bool MenuLayer::init() {
     onClick(root, "Button_Replay", [this] { replay(); });
     onClick(root, "Button_NewGame", [this] { startNewGame(); });
     onClick(root, "Button_MainMenu", [this] { mainMenu(); });
+    onClick(root, "Button_Redo", [this] { redo(this, [this] { close(); }); });
     keyListener = listenForBackKey(kKeyPriority, [this] { closeByBackKey(); });
     return true;
 }
@@ -136,6 +137,12 @@ void MenuLayer::stopListening(RefPtr<engine::EventListenerKeyboard>& listener) {
     if (!listener) return;
     if (engine::EventDispatcher* events = dispatcher()) events->removeEventListener(listener);
     listener = nullptr;
+}
+
+void MenuLayer::redo(const Node* menu, const std::function<void()>& close) {
+    // Back to the game first: the move is put back on a table that is not paused.
+    close();
+    if (SolitaireKlondikeScene* screen = playScreenOf(menu)) screen->redoCards(nullptr);
 }
 
 bool MenuLayer::isTopDialog(const Node* dialog) {

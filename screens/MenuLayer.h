@@ -8,7 +8,7 @@
 
 class SolitaireKlondikeScene;
 
-// The Klondike in-game menu: close, replay the deal, deal anew, leave for the main menu. In
+// The Klondike in-game menu: close, redo, replay the deal, deal anew, leave for the main menu. In
 // a head-to-head match leaving asks first, through the quit dialog held inside the menu.
 // The menu is always a direct child of its play screen, which it reaches as its parent.
 //
@@ -38,6 +38,8 @@ class MenuLayer : public engine::Layer {
     static engine::RefPtr<engine::EventListenerKeyboard> listenForBackKey(
         int priority, std::function<void()> onBack);
     static void stopListening(engine::RefPtr<engine::EventListenerKeyboard>& listener);
+    // Closes the menu with `close`, then redoes on its play screen.
+    static void redo(const engine::Node* menu, const std::function<void()>& close);
     // Shown and not covered: no shown dialog of its screen is drawn above it.
     static bool isTopDialog(const engine::Node* dialog);
     // The play screen a dialog was added to; null when it lies elsewhere.

@@ -45,6 +45,7 @@ bool MenuLayerSpider::init() {
     onClick(root, "Button_Replay", [this] { replay(); });
     onClick(root, "Button_MainMenu", [] { MenuLayer::leaveForMainMenu(); });
     onClick(root, "Button_NewGame", [this] { startNewGame(); });
+    onClick(root, "Button_Redo", [this] { MenuLayer::redo(this, [this] { close(); }); });
     keyListener =
         MenuLayer::listenForBackKey(MenuLayer::kKeyPriority, [this] { closeByBackKey(); });
     return true;

@@ -2,6 +2,10 @@
 
 #include "engine/actions/FadeIn.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerMouse.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/TransitionFade.h"
@@ -36,14 +40,41 @@ bool SplashScreen::init() {
     }
     // Warm the cache so the first play screen finds the faces ready.
     director->getTextureCache()->addImage(GameData::getInstance()->getCardFace());
-    scheduleOnce([this](float) { goToMainMenu(); }, 7.0f, "GamePlay");
+    scheduleOnce([this](float) { goToMainMenu(); }, kShowTime, "GamePlay");
+    scheduleOnce([this](float) { skippable = true; }, kUnskippableTime, "skippable");
+    listenForSkip();
     return true;
 }
 
+void SplashScreen::listenForSkip() {
+    auto* events = Director::getInstance()->getEventDispatcher();
+    auto touches = engine::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        skip();
+        return false;
+    };
+    events->addEventListenerWithSceneGraphPriority(touches, this);
+    auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int, engine::Event*) { skip(); };
+    events->addEventListenerWithSceneGraphPriority(keys, this);
+    auto mouse = engine::EventListenerMouse::create();
+    mouse->onMouseDown = [this](engine::EventMouse*) { skip(); };
+    events->addEventListenerWithSceneGraphPriority(mouse, this);
+}
+
+void SplashScreen::skip() {
+    if (!skippable) return;
+    unschedule("GamePlay");
+    goToMainMenu();
+}
+
 void SplashScreen::goToMainMenu() {
+    // Two inputs between frames would otherwise ask for the advertisement twice.
+    if (leaving) return;
     auto menu = MainMenuScene::createScene();
     auto transition = menu ? engine::TransitionFade::create(1.5f, menu) : nullptr;
     if (!transition) return;
+    leaving = true;
     AdMob::showFullStart();
     Director::getInstance()->replaceScene(transition);
 }

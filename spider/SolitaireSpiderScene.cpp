@@ -193,11 +193,12 @@ void SolitaireSpiderScene::startGame() {
     }
     playEffect(kDealSound);
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
-             showMatchPanels();
-             if (isOnline()) setProgressMe(0);
-             playEffect(kTurnSound);
-         })}));
+                  {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
+                       showMatchPanels();
+                       if (isOnline()) setProgressMe(0);
+                       playEffect(kTurnSound);
+                   })}))
+        ->setTag(kDealWaitTag);
     dealTableau();
     layOutStock();
     listenForTouches();
@@ -378,6 +379,64 @@ void SolitaireSpiderScene::moveGroupOnto(const RefVector<Trump>& group, int colu
 }
 
 // ---------------------------------------------------------------------------------------------
+// Keyboard play: the ten columns, then the stock (the packet dealt next)
+
+std::vector<int> SolitaireSpiderScene::focusOrder() const {
+    std::vector<int> order;
+    for (int column = 0; column < Model::kColumnCount; ++column) order.push_back(column);
+    order.push_back(Model::kFirstStock);
+    return order;
+}
+
+bool SolitaireSpiderScene::isTopRowPile(int pile) const {
+    return !isColumn(pile);
+}
+
+int SolitaireSpiderScene::stockPile() const {
+    return Model::kFirstStock;
+}
+
+const RefVector<Trump>* SolitaireSpiderScene::pileCards(int pile) const {
+    if (!spiderModel) return nullptr;
+    if (pile == Model::kFirstStock) return &spiderModel->getCloseStockCards();
+    return &spiderModel->getFieldRow(pile);
+}
+
+Vec2 SolitaireSpiderScene::restPlace(int pile, int place) const {
+    if (pile == Model::kFirstStock && spiderModel) {
+        const RefVector<Trump>& packet = spiderModel->getCloseStockCards();
+        if (!packet.empty()) return tablePosition(pileOf(packet.back()), place);
+    }
+    return tablePosition(pile, place);
+}
+
+RefVector<Trump> SolitaireSpiderScene::focusGroup(Trump* card) {
+    if (card->getData()->isReverse() || !isColumn(pileOf(card))) return {};
+    RefPtr<Trump> wasSelected = selectedCard;
+    const bool wasActive = touchActive;
+    selectedCard = card;
+    touchActive = true;
+    RefVector<Trump> group = getDraggingGroup();
+    selectedCard = wasSelected;
+    touchActive = wasActive;
+    return group;
+}
+
+bool SolitaireSpiderScene::dropOnPile(const RefVector<Trump>& group, int pile) {
+    if (!isColumn(pile) || group.empty()) return false;
+    Trump* top = spiderModel->getFieldRowBack(pile);
+    if (top && !Model::isSpiderSequence(top, group.front())) return false;
+    moveGroupOnto(group, pile);
+    return true;
+}
+
+void SolitaireSpiderScene::tapStock() {
+    if (!spiderModel || spiderModel->getCloseStockCards().empty()) return;
+    cardsInMotion.clear();
+    onSingleTapClosedStockCard();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Moves
 
 bool SolitaireSpiderScene::isCardMove() {
@@ -424,6 +483,7 @@ void SolitaireSpiderScene::endTween() {
     moveCardToDrop();
     updateScore();
     touchActive = false;
+    placeFocusRing();
 }
 
 void SolitaireSpiderScene::onSingleTapClosedStockCard() {
@@ -558,7 +618,9 @@ void SolitaireSpiderScene::updateScore() {
 
 void SolitaireSpiderScene::hint(engine::Ref* /*sender*/) {
     // A press while a finger holds cards would select candidates under the finger's feet.
-    if (!spiderModel || isCardMove() || isDragging()) return;
+    if (!spiderModel || isDragging()) return;
+    beginInput();
+    if (isCardMove()) return;
     showNextHint([this] { searchSpiderHints(); }, spiderModel->getCloseStockCards());
 }
 
@@ -599,7 +661,9 @@ void SolitaireSpiderScene::addHint(const RefVector<Trump>& group, Trump* target,
 }
 
 void SolitaireSpiderScene::undoCards(engine::Ref* /*sender*/) {
-    if (!spiderModel || isCardMove() || isDragging()) return;
+    if (!spiderModel || isDragging()) return;
+    beginInput();
+    if (isCardMove()) return;
     const RefVector<Trump>& cards = spiderModel->getAllCards();
     // Every card records every move; one without a snapshot means nothing to take back.
     for (Trump* card : cards) {
@@ -612,6 +676,15 @@ void SolitaireSpiderScene::undoCards(engine::Ref* /*sender*/) {
         refitColumn(spiderModel->getFieldRow(column),
                     [this](int p, int q) { return tablePosition(p, q); });
     }
+}
+
+void SolitaireSpiderScene::redoCards(engine::Ref* /*sender*/) {
+    if (!spiderModel || isDragging()) return;
+    beginInput();
+    if (isCardMove() || won || redoSteps.empty()) return;
+    std::vector<RedoCard> step = std::move(redoSteps.back());
+    redoSteps.pop_back();
+    putBack(step, [this](int pile) -> RefVector<Trump>& { return spiderModel->getFieldRow(pile); });
 }
 
 void SolitaireSpiderScene::sortCards() {

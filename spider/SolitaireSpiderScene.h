@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Geometry.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/RefVector.h"
@@ -54,6 +56,15 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     void flipFieldCardOnStart() override;
     void flipFieldCard() override;
     void endTween() override;
+    void redoCards(engine::Ref* sender) override;
+    std::vector<int> focusOrder() const override;
+    bool isTopRowPile(int pile) const override;
+    int stockPile() const override;
+    const engine::RefVector<Trump>* pileCards(int pile) const override;
+    engine::Vec2 restPlace(int pile, int place) const override;
+    engine::RefVector<Trump> focusGroup(Trump* card) override;
+    bool dropOnPile(const engine::RefVector<Trump>& group, int pile) override;
+    void tapStock() override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;

@@ -15,7 +15,7 @@ class BlankCard : public engine::Sprite {
     int getY() const { return y; }
     engine::Sprite* getHighlight() const { return highlight; }
 
-    // Lights the highlight for 0.5 s; the marker itself stays still.
+    // Lights the highlight (see Highlight); the marker itself stays still.
     void runActionHint();
 
     static constexpr float kScale = 0.9f;

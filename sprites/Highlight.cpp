@@ -16,3 +16,9 @@ void Highlight::flash(engine::Sprite* glow) {
         engine::Sequence::create({engine::DelayTime::create(kShowTime),
                                   engine::CallFunc::create([glow] { glow->setVisible(false); })}));
 }
+
+void Highlight::hide(engine::Sprite* glow) {
+    if (!glow) return;
+    glow->stopAllActions();
+    glow->setVisible(false);
+}

@@ -124,6 +124,38 @@ void ActionManager::update(float dt) {
     }
 }
 
+bool ActionManager::finishAction(Action* action) {
+    if (!action || !action->isFinite() || action->isDone()) return false;
+    Node* target = action->getOriginalTarget();
+    Element* element = find(target);
+    if (!element || std::find(element->actions.begin(), element->actions.end(), action) ==
+                        element->actions.end())
+        return false;
+    RefPtr<Node> keepTarget = element->target;
+    RefPtr<Action> keep = action;
+    // Whatever time is left is at most the whole duration; a longer step hands the rest on.
+    action->step(action->getDuration());
+    // A callback may have stopped the action or changed the target's list meanwhile.
+    if (Element* now = find(target); now && action->isDone()) detach(*now, action);
+    purge();
+    return true;
+}
+
+std::size_t ActionManager::finishActionsOfTarget(Node* target, int rounds) {
+    // Bounded: a callback that restarts an action of its own node for ever must not hang
+    // the caller.
+    std::size_t finished = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Element* element = find(target);
+        if (!element) break;
+        std::vector<RefPtr<Action>> actions = element->actions;
+        std::size_t before = finished;
+        for (Action* action : actions) finished += finishAction(action) ? 1 : 0;
+        if (finished == before) break;
+    }
+    return finished;
+}
+
 void ActionManager::purge() {
     if (updating_) return;
     std::vector<std::unique_ptr<Element>> old;

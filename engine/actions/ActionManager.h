@@ -39,6 +39,15 @@ class ActionManager {
 
     void update(float dt);
 
+    // Brings every action of the target that ends by itself to its end at once, as one
+    // frame as long as the action would: the same final state, every callback run once and
+    // in order. Endless actions keep running. Actions that the finished ones start on the
+    // target are finished too, up to `rounds` generations; returns how many were finished.
+    static constexpr int kAllRounds = 64;
+    std::size_t finishActionsOfTarget(Node* target, int rounds = kAllRounds);
+    // The same for one action; false when it is endless, done or not running.
+    bool finishAction(Action* action);
+
   private:
     struct Element {
         RefPtr<Node> target;

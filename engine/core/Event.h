@@ -7,7 +7,7 @@ class Node;
 // What a listener is called with. A listener may stop the event from reaching the others.
 class Event {
   public:
-    enum class Type { Touch, Keyboard, Custom };
+    enum class Type { Touch, Keyboard, Mouse, Custom };
 
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;

@@ -5,9 +5,12 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventCustom.h"
+#include "engine/core/EventKeyboard.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/EventMouse.h"
 #include "engine/core/Node.h"
 #include "engine/core/TransitionFade.h"
 
@@ -230,16 +233,43 @@ void EventDispatcher::dispatchTouchFollowUp(TouchPhase phase, int id, Vec2 desig
     }
 }
 
-void EventDispatcher::dispatchKeyPressed(int keyCode) {
-    dispatchKey(keyCode, true);
+void EventDispatcher::dispatchKeyPressed(int keyCode, int modifiers) {
+    dispatchKey(keyCode, modifiers, true);
 }
-void EventDispatcher::dispatchKeyReleased(int keyCode) {
-    dispatchKey(keyCode, false);
+void EventDispatcher::dispatchKeyReleased(int keyCode, int modifiers) {
+    dispatchKey(keyCode, modifiers, false);
 }
 
-void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
+void EventDispatcher::dispatchMouseDown(int button, Vec2 designPoint) {
+    EventMouse event(EventMouse::Kind::Down, button, designPoint, 0);
+    dispatchMouse(event);
+}
+void EventDispatcher::dispatchMouseUp(int button, Vec2 designPoint) {
+    EventMouse event(EventMouse::Kind::Up, button, designPoint, 0);
+    dispatchMouse(event);
+}
+void EventDispatcher::dispatchMouseScroll(Vec2 designPoint, float scrollY) {
+    EventMouse event(EventMouse::Kind::Scroll, EventMouse::kButtonMiddle, designPoint, scrollY);
+    dispatchMouse(event);
+}
+
+void EventDispatcher::dispatchMouse(EventMouse& event) {
     if (inputBlocked()) return;
-    Event event(Event::Type::Keyboard);
+    for (EventListener* l : listenersInOrder(static_cast<int>(EventListener::Kind::Mouse))) {
+        if (!isActive(l)) continue;
+        auto* m = static_cast<EventListenerMouse*>(l);
+        event.setCurrentTarget(l->node_);
+        auto& callback = event.getKind() == EventMouse::Kind::Down ? m->onMouseDown
+                         : event.getKind() == EventMouse::Kind::Up ? m->onMouseUp
+                                                                   : m->onMouseScroll;
+        if (callback) callback(&event);
+        if (event.isStopped()) break;
+    }
+}
+
+void EventDispatcher::dispatchKey(int keyCode, int modifiers, bool pressed) {
+    if (inputBlocked()) return;
+    EventKeyboard event(keyCode, modifiers, pressed);
     for (EventListener* l : listenersInOrder(static_cast<int>(EventListener::Kind::Keyboard))) {
         if (!isActive(l)) continue;
         auto* k = static_cast<EventListenerKeyboard*>(l);

@@ -17,6 +17,7 @@ class EventCustom;
 class EventListener;
 class EventListenerCustom;
 class EventListenerKeyboard;
+class EventMouse;
 class EventListenerTouchOneByOne;
 class Node;
 
@@ -51,8 +52,14 @@ class EventDispatcher {
     void dispatchTouchMoved(int id, Vec2 designPoint);
     void dispatchTouchEnded(int id, Vec2 designPoint);
     void dispatchTouchCancelled(int id, Vec2 designPoint);
-    void dispatchKeyPressed(int keyCode);
-    void dispatchKeyReleased(int keyCode);
+    // `modifiers` are the kMod bits held with the key.
+    void dispatchKeyPressed(int keyCode, int modifiers = 0);
+    void dispatchKeyReleased(int keyCode, int modifiers = 0);
+    // Mouse buttons (EventMouse::kButtonLeft ...) and the wheel, at design points. Scene-graph
+    // listeners are asked from the top down, as with touches; one may stop the event.
+    void dispatchMouseDown(int button, Vec2 designPoint);
+    void dispatchMouseUp(int button, Vec2 designPoint);
+    void dispatchMouseScroll(Vec2 designPoint, float scrollY);
 
   private:
     enum class TouchPhase { Moved, Ended, Cancelled };
@@ -61,7 +68,8 @@ class EventDispatcher {
     bool isActive(const EventListener* listener) const;
     bool inputBlocked() const;
     void dispatchTouchFollowUp(TouchPhase phase, int id, Vec2 designPoint);
-    void dispatchKey(int keyCode, bool pressed);
+    void dispatchKey(int keyCode, int modifiers, bool pressed);
+    void dispatchMouse(EventMouse& event);
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, RefPtr<Touch>> touches_;

@@ -10,7 +10,7 @@ class Node;
 // Base of the listeners. The dispatcher owns a reference while the listener is registered.
 class EventListener : public Ref {
   public:
-    enum class Kind { TouchOneByOne, Keyboard, Custom };
+    enum class Kind { TouchOneByOne, Keyboard, Mouse, Custom };
 
     Kind getKind() const { return kind_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }

@@ -3,13 +3,13 @@
 #include <functional>
 
 #include "engine/core/Event.h"
+#include "engine/core/EventKeyboard.h"
 #include "engine/core/EventListener.h"
+#include "engine/core/KeyCode.h"
 
 namespace engine {
 
-// Escape on the desktop, the back key on Android.
-inline constexpr int kKeyBack = 6;
-
+// The event passed along is an EventKeyboard: it also tells the modifiers held.
 class EventListenerKeyboard : public EventListener {
   public:
     static RefPtr<EventListenerKeyboard> create();

@@ -343,6 +343,10 @@ void Node::stopActionByTag(int tag) {
 Action* Node::getActionByTag(int tag) const {
     return actionManager()->getActionByTag(tag, this);
 }
+std::size_t Node::finishActions() {
+    return actionManager()->finishActionsOfTarget(this);
+}
+
 std::size_t Node::getNumberOfRunningActions() const {
     return actionManager()->getNumberOfRunningActionsInTarget(this);
 }

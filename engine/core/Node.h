@@ -112,6 +112,9 @@ class Node : public Ref {
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
+    // Runs every action of this node that ends by itself to its end now (see
+    // ActionManager::finishActionsOfTarget); returns how many.
+    std::size_t finishActions();
 
     // --- schedules (keyed per node)
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);

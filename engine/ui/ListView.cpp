@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/ui/ClippingCanvas.h"
 
 namespace engine::ui {
@@ -126,6 +128,30 @@ void ListView::setContentSize(const Size& size) {
 void ListView::onEnter() {
     doLayout();
     Widget::onEnter();
+    if (!wheel_) {
+        wheel_ = EventListenerMouse::create();
+        wheel_->onMouseScroll = [this](EventMouse* event) { onWheel(event); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            wheel_, this);
+    }
+}
+
+void ListView::onExit() {
+    if (wheel_) {
+        if (EventDispatcher* events = Director::getInstance()->getEventDispatcher())
+            events->removeEventListener(wheel_);
+        wheel_ = nullptr;
+    }
+    Widget::onExit();
+}
+
+void ListView::onWheel(EventMouse* event) {
+    if (!isShownInTree() || getMaxScrollOffset() <= 0) return;
+    if (!getWorldBoundingBox().containsPoint(event->getLocation())) return;
+    // Turned away from the player, the wheel shows what lies before: the top of a column,
+    // the left of a row.
+    setScrollOffset(offset_ - event->getScrollY() * kWheelStep);
+    event->stopPropagation();
 }
 
 void ListView::onTouchMoved(Touch* touch, Event* event) {

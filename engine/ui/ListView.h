@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/EventListenerMouse.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -50,7 +51,11 @@ class ListView : public Widget {
     void removeAllChildrenWithCleanup(bool cleanup) override;
     void setContentSize(const Size& size) override;
 
+    // Points the list scrolls for one step of the mouse wheel.
+    static constexpr float kWheelStep = 60;
+
     void onEnter() override;
+    void onExit() override;
     void visit(Canvas& canvas, const AffineTransform& parentToWorld, float parentOpacity) override;
 
   protected:
@@ -60,11 +65,13 @@ class ListView : public Widget {
 
   private:
     static Size itemSize(const Node* item);
+    void onWheel(EventMouse* event);
 
     Direction direction_ = Direction::VERTICAL;
     float margin_ = 0;
     float offset_ = 0;
     bool clipping_ = false;
+    RefPtr<EventListenerMouse> wheel_;
 };
 
 }  // namespace engine::ui

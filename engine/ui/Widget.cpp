@@ -162,6 +162,18 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     }
 }
 
+bool Widget::click() {
+    if (!canTakeTouches()) return false;
+    RefPtr<Widget> self(this);
+    releaseUpEvent();
+    fireTouchEvent(TouchEventType::ENDED);
+    if (click_) {
+        ClickCallback callback = click_;
+        callback(this);
+    }
+    return true;
+}
+
 void Widget::onTouchCancelled(Touch*, Event*) {
     RefPtr<Widget> self(this);
     setHighlighted(false);

@@ -34,6 +34,9 @@ class Widget : public Node {
     // One click handler: a new one replaces the old.
     void addClickEventListener(ClickCallback callback) { click_ = std::move(callback); }
     void addTouchEventListener(TouchCallback callback) { touch_ = std::move(callback); }
+    // Clicks the widget as a touch ending on it would (a key standing in for a finger); false
+    // when no touch could click it now (disabled, not touch-enabled or not shown).
+    bool click();
 
     // False: the content size follows the widget's image. setContentSize fixes it.
     void ignoreContentAdaptWithSize(bool ignore);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/backend/headless/HeadlessRunner.h"
 #include "engine/core/Director.h"
+#include "engine/core/KeyCode.h"
 #include "engine/core/Sprite.h"
 #include "engine/files/FileUtils.h"
 #include "engine/jni/HostMethods.h"
@@ -87,6 +91,46 @@ TEST_F(GameApplicationTest, SplashHandsOverAfterSevenSecondsThroughAFade) {
     auto* scene = Director::getInstance()->getRunningScene();
     ASSERT_FALSE(scene->isTransition());
     EXPECT_EQ(scene->getChildren().at(0)->getName(), "MainMenuScene");
+}
+
+// After its first second the splash goes on at any input, as its seven seconds would: one
+// advertisement, then the fade to the main menu. Inputs before that second change nothing.
+TEST_F(GameApplicationTest, SplashEndsAtAnInputAfterItsFirstSecond) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::HeadlessRunner&)> input;
+    };
+    const Case cases[] = {
+        {"a tap",
+         [](engine::HeadlessRunner& r) {
+             r.tap({480, 640});
+         }},
+        {"a key", [](engine::HeadlessRunner& r) { r.key(engine::kKeySpace); }},
+        {"the back key", [](engine::HeadlessRunner& r) { r.keyBack(); }},
+        {"a right click",
+         [](engine::HeadlessRunner& r) {
+             r.rightClick({100, 100});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto* director = Director::getInstance();
+        runner.advance(0.9);
+        c.input(runner);
+        runner.frames(1);
+        EXPECT_FALSE(director->getRunningScene()->isTransition()) << "too early to skip";
+        runner.advance(0.2);
+        c.input(runner);
+        c.input(runner);  // a second input before the fade begins asks for nothing more
+        runner.frames(1);
+        EXPECT_TRUE(director->getRunningScene()->isTransition());
+        runner.advance(7);
+        EXPECT_EQ(director->getRunningScene()->getChildren().at(0)->getName(), "MainMenuScene");
+        auto calls = engine::HostMethods::takeRecordedCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "showFULL"), 1);
+    }
 }
 
 TEST_F(GameApplicationTest, BackgroundStopsTheLoopAndPausesSoundForegroundResumesIt) {

@@ -21,7 +21,8 @@ TEST_F(HintTest, OnlyTheMarkerFlashesWhenThereAreNoCards) {
 }
 
 // A king run onto an empty column names the column's marker once per card: all the entries
-// light it at the same moment and it goes dark after 0.5 s, as with one.
+// light it at the same moment and it goes dark after 3 s, as with one; the pulse is over in
+// half a second.
 TEST_F(HintTest, CardsPulseAndAMarkerNamedTwiceLightsOnce) {
     auto king = card(2, 13, false, 4, 3);
     auto queen = card(0, 12, false, 4, 4);
@@ -41,9 +42,13 @@ TEST_F(HintTest, CardsPulseAndAMarkerNamedTwiceLightsOnce) {
     tick(0.25f);
     EXPECT_NEAR(king->getScale(), 1.2f, 1e-5);
     tick(0.25f);
+    EXPECT_NEAR(queen->getScale(), 1.0f, 1e-5);
+    EXPECT_TRUE(marker->getHighlight()->isVisible());
+    tick(2.4f);
+    EXPECT_TRUE(king->getHighlight()->isVisible());
+    tick(0.1f);
     EXPECT_FALSE(marker->getHighlight()->isVisible());
     EXPECT_FALSE(king->getHighlight()->isVisible());
-    EXPECT_NEAR(queen->getScale(), 1.0f, 1e-5);
 }
 
 TEST_F(HintTest, ListsHoldTheirMembers) {

@@ -331,7 +331,8 @@ class DailyWinTest : public DailyGameTest {
         useSearchPaths({dailytest::sourcePath("res")});
         data()->setDropCount(1);
     }
-    void win(SolitaireKlondikeScene* game) {
+    void win(SolitaireKlondikeScene* game,
+             dailytest::SolutionPlayer::Input input = dailytest::SolutionPlayer::Input::Touch) {
         ASSERT_NE(game, nullptr);
         ASSERT_NE(game->getModel(), nullptr);
         ASSERT_TRUE(game->getModel()->isDealValid()) << game->getModel()->getDealError();
@@ -342,7 +343,7 @@ class DailyWinTest : public DailyGameTest {
         const std::vector<dailytest::SolutionStep> steps =
             dailytest::SolutionPlayer::read(name, problem);
         ASSERT_FALSE(steps.empty()) << problem;
-        dailytest::SolutionPlayer player(runner, game);
+        dailytest::SolutionPlayer player(runner, game, input);
         ASSERT_TRUE(player.play(steps, problem)) << problem;
         ASSERT_TRUE(player.isWon());
         // Every line was one action of the player's, counted as one move by the screen.
@@ -380,6 +381,17 @@ TEST_F(DailyWinTest, WinningTodaysDealByItsSolutionMarksTheDaySolvedAlsoAfterARe
     expectToday("Solved");
     tap(cellOfDay(calendar(), kDay - 1));
     EXPECT_EQ(status(), "Unsolved");
+}
+
+// Today's deal played to its end with the keys alone, by its stored line: one move a line,
+// the same win.
+TEST_F(DailyWinTest, TodaysDealIsWonFromTheKeyboardAlone) {
+    learnDate(kYear, kMonth, kDay);
+    openMenu();
+    expectToday("Unsolved");
+    win(playFromCalendar(), dailytest::SolutionPlayer::Input::Keys);
+    backToMenu();
+    expectToday("Solved");
 }
 
 TEST_F(DailyWinTest, AnotherGameWonOnTheSameDayLeavesTheDateUnsolved) {

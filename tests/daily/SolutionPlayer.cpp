@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/core/KeyCode.h"
 #include "engine/files/FileUtils.h"
 #include "engine/ui/Widget.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
@@ -37,8 +38,9 @@ engine::Vec2 foundationPlace(int pile) {
 
 }  // namespace
 
-SolutionPlayer::SolutionPlayer(engine::HeadlessRunner& headless, SolitaireKlondikeScene* screen)
-    : runner(headless), game(screen) {}
+SolutionPlayer::SolutionPlayer(engine::HeadlessRunner& headless, SolitaireKlondikeScene* screen,
+                               Input how)
+    : runner(headless), game(screen), input(how) {}
 
 std::vector<SolutionStep> SolutionPlayer::read(const std::string& fileName, std::string& problem) {
     std::vector<SolutionStep> steps;
@@ -95,6 +97,11 @@ bool SolutionPlayer::isWon() const {
 }
 
 void SolutionPlayer::perform(const SolutionStep& step) {
+    if (input == Input::Keys) {
+        performByKeys(step);
+        runner.frames(1);
+        return;
+    }
     switch (step.kind) {
         case SolutionStep::Kind::Draw:
         case SolutionStep::Kind::Recycle:
@@ -106,6 +113,30 @@ void SolutionPlayer::perform(const SolutionStep& step) {
             break;
     }
     runner.frames(1);
+}
+
+void SolutionPlayer::performByKeys(const SolutionStep& step) {
+    if (step.kind != SolutionStep::Kind::Move) {
+        focus(Model::kStock, 0);
+        key(engine::kKeyEnter);
+        return;
+    }
+    focus(step.from, static_cast<int>(pileSize(step.from)) - step.count);
+    key(engine::kKeyEnter);
+    focus(step.to, -1);
+    key(engine::kKeyEnter);
+}
+
+void SolutionPlayer::key(int code) {
+    runner.key(code);
+    runner.frames(1);
+}
+
+void SolutionPlayer::focus(int pile, int place) {
+    for (int i = 0; i < 20 && game->getFocusPile() != pile; ++i) key(engine::kKeyTab);
+    if (!isColumn(pile) || place < 0) return;
+    for (int i = 0; i < 20 && game->getFocusPlace() != place; ++i)
+        key(game->getFocusPlace() > place ? engine::kKeyUp : engine::kKeyDown);
 }
 
 void SolutionPlayer::moveCards(const SolutionStep& step) {
@@ -187,6 +218,11 @@ void SolutionPlayer::declineAutoComplete() {
     if (isWon()) return;
     auto* prompt = dynamic_cast<AutoLayer*>(game->getChildByName("winlayer"));
     if (!prompt || !prompt->isVisible()) return;
+    if (input == Input::Keys) {
+        key(engine::letterKey('n'));
+        runner.frames(1);
+        return;
+    }
     auto* no = engine::ui::seekWidget<engine::ui::Widget>(prompt, "Button_No");
     if (!no) return;
     const engine::Rect box = no->getWorldBoundingBox();

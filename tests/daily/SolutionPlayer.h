@@ -22,11 +22,15 @@ struct SolutionStep {
 
 // Plays a stored draw-one solution on a real Klondike play screen the way a player would:
 // taps on the stock, taps that send a card to its foundation, drags onto columns, at the
-// places where the table shows the cards. After every step it lets the cards come to rest
-// and checks that the table moved as the line says, so a failure names the step.
+// places where the table shows the cards; or with the keys alone: the ring moved with Tab
+// and the arrows, Enter to pick up and to drop. After every step it lets the cards come to
+// rest and checks that the table moved as the line says, so a failure names the step.
 class SolutionPlayer {
   public:
-    SolutionPlayer(engine::HeadlessRunner& runner, SolitaireKlondikeScene* game);
+    enum class Input { Touch, Keys };
+
+    SolutionPlayer(engine::HeadlessRunner& runner, SolitaireKlondikeScene* game,
+                   Input input = Input::Touch);
 
     // The lines of a solution file found through the search paths; empty when it is missing
     // or a line cannot be read (`problem` says which).
@@ -39,6 +43,11 @@ class SolutionPlayer {
   private:
     void perform(const SolutionStep& step);
     void moveCards(const SolutionStep& step);
+    void performByKeys(const SolutionStep& step);
+    void key(int code);
+    // Brings the ring to a pile (and in a column to the card at `place`, unless it is -1)
+    // with the keys.
+    void focus(int pile, int place);
     bool check(const SolutionStep& step, const std::vector<size_t>& before,
                std::string& problem) const;
     void settle();
@@ -53,6 +62,7 @@ class SolutionPlayer {
 
     engine::HeadlessRunner& runner;
     SolitaireKlondikeScene* game;
+    Input input;
 };
 
 }  // namespace dailytest

@@ -77,6 +77,33 @@ TEST(DriverKlondike, TappingTheStockDrawsOneCard) {
     EXPECT_EQ(d.doc["moves"].GetInt(), 1);
 }
 
+// The keys, the right button and the wheel reach the game through the driver, and the
+// dump tells where the keyboard's ring is.
+TEST(DriverKlondike, KeysRightClicksAndTheWheelArePlayed) {
+    testing_support::TempDir store;
+    Dealt before = deal(store.path(), "7");
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_TRUE(before.doc["focus"].IsNull());
+
+    Dealt d = deal(store.path(), "7",
+                   "key tab\nkey enter\nwait 0.5\nkey ctrl+z\nwait 0.5\n"
+                   "key ctrl+shift+z\nwait 0.5\n");
+    ASSERT_EQ(d.status, 0) << d.err;
+    const auto& piles = d.doc["piles"];
+    EXPECT_EQ(piles[12].Size(), 23u) << "dealt, undone, redone";
+    EXPECT_EQ(piles[11].Size(), 1u);
+    EXPECT_EQ(d.doc["moves"].GetInt(), 3);
+    EXPECT_EQ(d.doc["focus"].GetInt(), 12);
+
+    // A right click puts the ring away; Tab brings it back, on the stock.
+    Dealt again = deal(store.path(), "7", "key tab\nrclick 900 200\nwheel 480 640 -1\n");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(again.doc["focus"].IsNull());
+    again = deal(store.path(), "7", "key tab\nrclick 900 200\nwheel 480 640 -1\nkey tab\n");
+    ASSERT_TRUE(again.doc["focus"].IsInt());
+    EXPECT_EQ(again.doc["focus"].GetInt(), 12);
+}
+
 // The dump tells the setting from the running table's draw count.
 TEST(DriverKlondike, DrawThreeLeftByTheBackKeyWaitsForTheNextDeal) {
     testing_support::TempDir store;

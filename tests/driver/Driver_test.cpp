@@ -111,26 +111,27 @@ TEST_P(DriverErrors, StopWithTheLineNumberAndAFailingStatus) {
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, DriverErrors,
-                         ::testing::Values(BadScript{"wait 1\njump 3\n", "script line 2"},
-                                           BadScript{"click Button_Nowhere\n", "script line 1"},
-                                           BadScript{"wait soon\n", "script line 1"},
-                                           BadScript{"tap 10\n", "script line 1"},
-                                           BadScript{"key home\n", "script line 1"},
-                                           // Times past their longest once ran for days, or
-                                           // (1e18 frames and more) silently not at all.
-                                           BadScript{"wait 1e9\n", "longest time of 3600 s"},
-                                           BadScript{"wait 1e18\n", "longest time of 3600 s"},
-                                           BadScript{"wait 1e39\n", "script line 1"},
-                                           BadScript{"wait -1\n", "script line 1"},
-                                           BadScript{"drag 1 2 3 4 1e9\n", "longest time of 60 s"},
-                                           // Trailing junk in a word is a bad argument.
-                                           BadScript{"drag 1 2 3 4 2x\n", "'2x'"},
-                                           BadScript{"drag 1 2 3 4x\n", "script line 1"},
-                                           BadScript{"drag 1 2 3 4 0.5 6\n", "script line 1"},
-                                           BadScript{"tap 1 2x\n", "script line 1"},
-                                           BadScript{"dump now\n", "script line 1"},
-                                           BadScript{"screenshot /dev/full\n", "script line 1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DriverErrors,
+    ::testing::Values(
+        BadScript{"wait 1\njump 3\n", "script line 2"},
+        BadScript{"click Button_Nowhere\n", "script line 1"},
+        BadScript{"wait soon\n", "script line 1"}, BadScript{"tap 10\n", "script line 1"},
+        // Times past their longest once ran for days, or
+        // (1e18 frames and more) silently not at all.
+        BadScript{"wait 1e9\n", "longest time of 3600 s"},
+        BadScript{"wait 1e18\n", "longest time of 3600 s"},
+        BadScript{"wait 1e39\n", "script line 1"}, BadScript{"wait -1\n", "script line 1"},
+        BadScript{"drag 1 2 3 4 1e9\n", "longest time of 60 s"},
+        // Trailing junk in a word is a bad argument.
+        BadScript{"drag 1 2 3 4 2x\n", "'2x'"}, BadScript{"drag 1 2 3 4x\n", "script line 1"},
+        BadScript{"drag 1 2 3 4 0.5 6\n", "script line 1"},
+        BadScript{"tap 1 2x\n", "script line 1"}, BadScript{"dump now\n", "script line 1"},
+        BadScript{"screenshot /dev/full\n", "script line 1"},
+        BadScript{"wheel 1 2 3x\n", "script line 1"}, BadScript{"rclick 1e39 2\n", "script line 1"},
+        BadScript{"key hyperdrive\n", "script line 1"},
+        BadScript{"key ctrl+ctrl+z\n", "script line 1"}, BadScript{"rclick 10\n", "script line 1"},
+        BadScript{"wheel 1 2\n", "script line 1"}));
 
 TEST_F(DriverTest, CommentsAndBlankLinesAreSkipped) {
     DriverRun run = runGame(args(), "# a note\n\n   \nwait 0.5\r\ndump\n");

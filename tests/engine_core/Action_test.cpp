@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Node.h"
 
@@ -100,6 +102,52 @@ TEST_F(ActionTest, RunningActionsCountOnlyUnfinishedOnes) {
     node->runAction(DelayTime::create(1))->setTag(3);
     node->stopActionByTag(3);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+// Finishing now is a frame as long as what is left: wherever the action stands, the end
+// state and the calls are those of waiting it out, and what the calls start is finished too.
+TEST_F(ActionTest, FinishingNowEndsAsWaitingWould) {
+    for (float before : {0.0f, 0.05f, 0.25f}) {
+        SCOPED_TRACE(before);
+        node->setPosition(0, 0);
+        node->setScale(1);
+        std::vector<std::string> log;
+        node->runAction(Sequence::create(
+            {DelayTime::create(0.1f), CallFunc::create([&] { log.push_back("landed"); }),
+             MoveBy::create(0.2f, {30, 10}), CallFunc::create([&] {
+                 log.push_back("chained");
+                 node->runAction(Sequence::create(
+                     {ScaleTo::create(0.3f, 2), CallFunc::create([&] { log.push_back("end"); })}));
+             })}));
+        Action* spin = node->runAction(RepeatForever::create(MoveBy::create(1, {0, 0})));
+        if (before > 0) step(before);
+        EXPECT_EQ(node->finishActions(), 2u);
+        EXPECT_EQ(log, (std::vector<std::string>{"landed", "chained", "end"}));
+        EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+        EXPECT_NEAR(node->getPositionY(), 10, 1e-3);
+        EXPECT_EQ(node->getScale(), 2);
+        // Only the endless one is left, and a second finish has nothing to do.
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(node->finishActions(), 0u);
+        step(0.5f);
+        EXPECT_EQ(log.size(), 3u);
+        node->stopAction(spin);
+    }
+}
+
+TEST_F(ActionTest, FinishingOneActionLeavesTheOthersRunning) {
+    int calls = 0;
+    RefPtr<Action> wait = node->runAction(
+        Sequence::create({DelayTime::create(10), CallFunc::create([&] { ++calls; })}));
+    node->runAction(MoveBy::create(1, {10, 0}));
+    auto* actions = director()->getActionManager();
+    EXPECT_TRUE(actions->finishAction(wait));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(actions->finishAction(wait));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(node->getPositionX(), 0);
+    step(20);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(ActionTest, StoppingFromInsideACallbackEndsTheSequenceThere) {

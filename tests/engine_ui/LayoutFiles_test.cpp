@@ -143,9 +143,11 @@ std::vector<LayoutFile> layoutFiles() {
          }()},
         {"WaitLayer.csb", true, {}},
         {"MenuLayer.csb", true,
-         buttons("", {"Button_Cancel", "Button_Replay", "Button_NewGame", "Button_MainMenu"})},
+         buttons("", {"Button_Cancel", "Button_Redo", "Button_Replay", "Button_NewGame",
+                      "Button_MainMenu"})},
         {"MenuLayerSpider.csb", true,
-         buttons("", {"Button_Cancel", "Button_Replay", "Button_NewGame", "Button_MainMenu"})},
+         buttons("", {"Button_Cancel", "Button_Redo", "Button_Replay", "Button_NewGame",
+                      "Button_MainMenu"})},
         // Opened over the menu, which it must leave usable (see below).
         {"dialogQuit.csb", false, buttons("", {"Button_Quit", "Button_Cancel"})},
         {"HelpLayer.csb", true, buttons("", {"Button_Cancel"})},

@@ -104,6 +104,29 @@ TEST_F(ListViewTest, DragsScrollOnlyWhenTheItemsDoNotFitAndStopAtTheEnds) {
     EXPECT_FLOAT_EQ(list->getScrollOffset(), 0);
 }
 
+// The wheel over a list that does not fit scrolls it, a step at a time, within its ends;
+// away from the player shows what lies above. Elsewhere, or hidden, it does nothing.
+TEST_F(ListViewTest, TheWheelScrollsAListThatDoesNotFitWhereTheMouseIs) {
+    RefPtr<ListView> list = makeList(ListView::Direction::VERTICAL);
+    for (int i = 0; i < 6; ++i)
+        list->pushBackCustomItem(item("i" + std::to_string(i), Size(200, 120)));
+    ASSERT_FLOAT_EQ(list->getMaxScrollOffset(), 370);
+    struct Step {
+        Vec2 at;
+        float steps;
+        float offset;
+    };
+    for (const Step& s :
+         {Step{{480, 640}, -1, 60}, Step{{480, 640}, -2.5f, 210}, Step{{100, 640}, -1, 210},
+          Step{{480, 500}, 1, 150}, Step{{480, 640}, -10, 370}, Step{{480, 640}, 10, 0}}) {
+        runner.wheel(s.at, s.steps);
+        EXPECT_NEAR(list->getScrollOffset(), s.offset, 1e-3) << s.steps << " at " << s.at.x;
+    }
+    list->setVisible(false);
+    runner.wheel({480, 640}, -1);
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), 0);
+}
+
 TEST_F(ListViewTest, WithClippingWhatLiesOutsideIsNeitherDrawnNorTouchable) {
     RefPtr<ListView> list = makeList(ListView::Direction::VERTICAL);
     list->setClippingEnabled(true);

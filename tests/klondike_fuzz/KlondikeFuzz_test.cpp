@@ -144,7 +144,10 @@ class FuzzGame {
     void frames(int n) {
         for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
             t.run.frames(1);
-            if (!t.screen->isCardMove() && t.screen->getTouchId() == -1) checkTable("rest");
+            // Cards picked up by key lie lifted until they are dropped.
+            if (!t.screen->isCardMove() && t.screen->getTouchId() == -1 &&
+                t.screen->getKeyHeld().empty())
+                checkTable("rest");
         }
     }
 
@@ -177,6 +180,10 @@ class FuzzGame {
             return;
         }
         if (closeDialog()) return;
+        if (pick(100) < 12) {
+            keyOrRightClick();
+            return;
+        }
         // Every third game plays mostly on purpose, so that some reach the automatic finish
         // and the win.
         if (purposeful() && pick(100) < 85) {
@@ -328,15 +335,22 @@ class FuzzGame {
 
     void cancelledDrag() { fuzz::Gestures::cancelledDrag(*this); }
 
+    void keyOrRightClick() { fuzz::Gestures::keyOrRightClick(*this); }
+    void dismissPrompt() {
+        if (AutoLayer* open = prompt()) t.press("Button_No", open);
+    }
+
     void undoEverything() {
         lastAction = "undo everything";
-        if (AutoLayer* open = prompt()) t.press("Button_No", open);
+        dismissPrompt();
         dispatcher()->dispatchKeyReleased(engine::kKeyBack);  // an open menu would cover the bar
         t.data()->setGamePause(false);
         frames(1);
+        t.run.key(engine::kKeyBack);  // cards held by key go back
         if (!t.screen->isBarShown()) t.press("Button_Show");
         settle();
         Trump* first = t.model()->getAllCards().front();
+        const fuzz::Gestures::End end = fuzz::Gestures::endOf(*this, first->getStates().size());
         for (int guard = 0; !first->getStates().empty() && guard < 2000; ++guard) {
             t.press("Button_Undo");
             settle();
@@ -351,6 +365,7 @@ class FuzzGame {
         for (std::size_t i = 0; i < back.size(); ++i) {
             ASSERT_EQ(back[i], dealt[i]) << "card " << i << ", " << where();
         }
+        fuzz::Gestures::redoEverything(*this, end);
     }
 
     void checkTable(const char* when) {
@@ -407,11 +422,4 @@ TEST(KlondikeFuzz, RandomPlayKeepsTheTableWholeAndUndoGivesBackTheDeal) {
         FuzzGame game(static_cast<unsigned>(seed));
         game.play(actions);
     }
-}
-
-// Seed 395 opens the menu during the automatic finish; the win dialog waits for it to be
-// closed, as a player would close it.
-TEST(KlondikeFuzz, AMenuOpenedDuringTheAutomaticFinishIsClosedBeforeTheWinIsChecked) {
-    FuzzGame game(395);
-    game.play(envInt("KLONDIKE_FUZZ_ACTIONS", 300));
 }

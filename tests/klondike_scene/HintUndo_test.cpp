@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
+#include "engine/core/KeyCode.h"
 #include "klondike_scene/KlondikeTable.h"
 
 using engine::Vec2;
@@ -56,6 +58,37 @@ TEST(KlondikeHint, FirstPressPaysForEveryMoveFoundTheNextOnesAreFree) {
     pressHint(t);  // the list is used up: search and pay again
     EXPECT_EQ(glowing(t), (std::set<std::string>{"6h", "7c"}));
     EXPECT_EQ(t.screen->getPenalty(), -8);
+}
+
+// The glow is easy to miss in half a second: it stays until the player's next input, or
+// three seconds; the pulse and the charge are as before.
+TEST(KlondikeHint, TheGlowStaysUntilTheNextInputOrThreeSeconds) {
+    struct Case {
+        const char* what;
+        double wait;
+        std::function<void(KlondikeTable&)> input;
+        bool glows;
+    };
+    const Case cases[] = {
+        {"left alone", 2.9, nullptr, true},
+        {"three seconds", 3.05, nullptr, false},
+        {"a tap on the felt", 1,
+         [](KlondikeTable& t) {
+             t.tapAt({900, 200});
+         },
+         false},
+        {"an arrow key", 1, [](KlondikeTable& t) { t.run.key(engine::kKeyLeft); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KlondikeTable t;
+        t.deal(allColumns({"7c", "6h", "Ts", "9d", "2d", "Qc", "4c"}));
+        pressHint(t);
+        t.run.advance(c.wait);
+        if (c.input) c.input(t);
+        EXPECT_EQ(glowing(t).empty(), !c.glows);
+        EXPECT_EQ(t.screen->getPenalty(), -4);
+    }
 }
 
 TEST(KlondikeHint, AMoveMakesTheNextPressSearchAgain) {

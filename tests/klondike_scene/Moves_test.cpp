@@ -215,23 +215,31 @@ TEST(KlondikeMoves, AFoundationTopDroppedBackOnItsFoundationIsAQuietMove) {
     EXPECT_TRUE(t.takeSounds().empty());
 }
 
-TEST(KlondikeMoves, ATouchDuringAMoveOnlyTogglesTheBarFromTheMiddleBand) {
+// A touch begun while the ace flies lands it first; then it is a touch like any other: a
+// drag that fits nowhere goes home, a tap on the felt's middle band toggles the bar.
+TEST(KlondikeMoves, ATouchDuringAMoveLandsItFirstAndIsThenATouchLikeAnyOther) {
     struct Case {
+        const char* what;
+        bool onCard;
         float y;
         bool toggles;
     };
     for (const Case& c :
-         {Case{500, true}, Case{256, true}, Case{640, true}, Case{700, false}, Case{200, false}}) {
-        SCOPED_TRACE(c.y);
+         {Case{"drag to the band", true, 500, false}, Case{"drag below it", true, 200, false},
+          Case{"tap in the band", false, 500, true}, Case{"tap above it", false, 700, false}}) {
+        SCOPED_TRACE(c.what);
         KlondikeTable t;
         t.deal(columnsDeal({{0, "Ah"}, {3, "9c"}}));
         t.tap("Ah");
-        // Begun while the ace flies, on a card that could otherwise be dragged.
+        ASSERT_TRUE(t.screen->isCardMove());
         Vec2 nine = t.at("9c");
-        t.run.touchDown(nine);
+        Vec2 from = c.onCard ? nine : Vec2(900, c.y);
+        t.run.touchDown(from);
+        EXPECT_FALSE(t.screen->isCardMove());
+        EXPECT_EQ(t.at("Ah"), Vec2(380, 1010));
         t.run.frames(1);
-        t.run.touchMove({nine.x, c.y});
-        t.run.touchUp({nine.x, c.y});
+        t.run.touchMove({from.x, c.y});
+        t.run.touchUp({from.x, c.y});
         EXPECT_EQ(t.screen->isBarShown(), !c.toggles);
         t.settle();
         EXPECT_EQ(t.at("9c"), nine);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/KeyCode.h"
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
 #include "screens/WinLayer.h"
@@ -83,8 +84,6 @@ TEST(KlondikeWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     win(t);
     EXPECT_EQ(t.takeSounds(), (std::vector<std::string>{"Sounds/true.mp3", "Sounds/win.mp3"}));
     double played = t.screen->getTimePlay();
-    t.tapAt({480, 500});
-    EXPECT_TRUE(t.screen->isBarShown()) << "touches are off after the win";
 
     // The cards leave one after another, then orbit for ever.
     Trump* firstCard = t.model()->getAllCards().front();
@@ -111,6 +110,43 @@ TEST(KlondikeWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     EXPECT_EQ(t.label("Text_Time", dialog), "2:05");
     EXPECT_EQ(t.label("Text_BestScore", dialog), std::to_string(kTableScoreWon + 47500));
     EXPECT_EQ(t.screen->getTimePlay(), played) << "the clock stood still";
+}
+
+// An input during the celebration brings the win dialog at once, with the calls its wait
+// would make, once; the table itself takes nothing.
+TEST(KlondikeWin, AnInputDuringTheCelebrationShowsTheWinDialogAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(KlondikeTable&)> input;
+    };
+    const Case cases[] = {
+        {"a tap",
+         [](KlondikeTable& t) {
+             t.tapAt({480, 500});
+         }},
+        {"a key", [](KlondikeTable& t) { t.run.key(engine::kKeySpace); }},
+        {"the back key", [](KlondikeTable& t) { t.run.keyBack(); }},
+        {"a right click",
+         [](KlondikeTable& t) {
+             t.run.rightClick({480, 500});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KlondikeTable t;
+        oneCardToGo(t);
+        win(t);
+        t.takeHostCalls();
+        t.run.advance(2);
+        c.input(t);
+        auto* dialog = dynamic_cast<WinLayer*>(t.find("winlayer"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(t.takeHostCalls(), (std::vector<std::string>{"hideAd", "showFULL"}));
+        EXPECT_TRUE(t.screen->isBarShown()) << "the table took the input too";
+        t.run.advance(10);
+        EXPECT_TRUE(t.takeHostCalls().empty()) << "the calls are made once";
+    }
 }
 
 namespace {
@@ -206,8 +242,8 @@ TEST(KlondikeWin, AWonGameStaysWonWhenADialogsBackKeyClearsThePause) {
     win(t);
     int score = t.screen->getScore();
     double clock = t.screen->getTimePlay();
-    t.run.keyBack();  // the hidden menu hears it and clears the pause flag
-    EXPECT_FALSE(t.data()->isGamePause());
+    // As the hidden menu's back handler does (the back key itself now ends the celebration).
+    t.data()->setGamePause(false);
     t.run.advance(5);
     EXPECT_EQ(t.screen->getScore(), score) << "the bonus is paid once";
     EXPECT_EQ(t.screen->getTimePlay(), clock) << "the clock of a won game stands still";

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "ResourceNames.h"
 
@@ -194,3 +199,42 @@ TEST_F(Images, CardBacksDifferFromEachOther) {
 }
 
 }  // namespace
+
+// The settings dialog shows one card of each face sheet to choose from; the card must be
+// of a suit whose ink differs between the sheets, or the four-colour face cannot be told
+// from the classic one before it is chosen.
+TEST_F(Images, FacePreviewsShowCardsOfDifferentInk) {
+    for (const char* layout : {"SettingLayer.csb", "SettingLayerSpider.csb"}) {
+        SCOPED_TRACE(layout);
+        std::ifstream in(resourcePath(layout));
+        ASSERT_TRUE(in) << layout;
+        std::vector<std::array<double, 3>> inks;
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            static const std::regex preview(
+                R"(image=(cards/skin[12]\.png).*rect=(\d+),(\d+),(\d+),(\d+))");
+            if (!std::regex_search(line, m, preview)) continue;
+            Surface s = loadRgba(m[1]);
+            ASSERT_TRUE(s);
+            const int x0 = std::stoi(m[2]) * kScale, y0 = std::stoi(m[3]) * kScale;
+            const int w = std::stoi(m[4]) * kScale, h = std::stoi(m[5]) * kScale;
+            // The ink: the strongly coloured or dark pixels of the cell, averaged.
+            std::array<double, 3> sum{};
+            int n = 0;
+            for (int y = y0; y < y0 + h; ++y) {
+                for (int x = x0; x < x0 + w; ++x) {
+                    const uint8_t* p = pixelAt(s.get(), x, y);
+                    if (p[3] < 255 || std::min({p[0], p[1], p[2]}) > 120) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += p[c];
+                    ++n;
+                }
+            }
+            ASSERT_GT(n, 0);
+            inks.push_back({sum[0] / n, sum[1] / n, sum[2] / n});
+        }
+        ASSERT_EQ(inks.size(), 2u);
+        const double apart =
+            std::hypot(inks[0][0] - inks[1][0], inks[0][1] - inks[1][1], inks[0][2] - inks[1][2]);
+        EXPECT_GT(apart, 80) << "the two previews look alike";
+    }
+}

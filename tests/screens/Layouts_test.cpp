@@ -63,7 +63,8 @@ std::vector<LayoutCase> layoutCases() {
     const std::vector<Bound> menu = {{"", "Button_Cancel", Kind::Button},
                                      {"", "Button_Replay", Kind::Button},
                                      {"", "Button_NewGame", Kind::Button},
-                                     {"", "Button_MainMenu", Kind::Button}};
+                                     {"", "Button_MainMenu", Kind::Button},
+                                     {"", "Button_Redo", Kind::Button}};
     return {
         {"MainMenuScene.csb",
          {{"", "title", Kind::Node},

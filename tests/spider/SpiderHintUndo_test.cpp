@@ -107,15 +107,32 @@ TEST(SpiderHint, WithoutAMoveTheNextPacketsTopPulsesAndAnEmptyStockShowsNothing)
     }
 }
 
-TEST(SpiderHint, IsRefusedWhileCardsMove) {
-    SpiderTable t;
-    t.deal();
-    t.arrange(kFourHints);
-    t.tap(t.card("Qs"));
-    ASSERT_TRUE(t.screen->isCardMove());
-    t.press("Button_Hint");
-    EXPECT_EQ(t.screen->getPenalty(), 0);
-    EXPECT_EQ(t.screen->getHintCount(), 0u);
+// A press while cards move lands them first, then searches the table they leave: the
+// same hints, at the same cost, as a press after waiting.
+TEST(SpiderHint, WhileCardsMoveLandsThemAndSearchesTheTableTheyLeave) {
+    struct Seen {
+        int penalty;
+        std::size_t hints;
+        std::vector<spider_test::CardState> cards;
+        bool operator==(const Seen&) const = default;
+    };
+    auto play = [](bool wait) {
+        SpiderTable t;
+        t.deal();
+        t.arrange(kFourHints);
+        t.tap(t.card("Qs"));
+        EXPECT_TRUE(t.screen->isCardMove());
+        if (wait) t.settle();
+        t.press("Button_Hint");
+        Seen seen{t.screen->getPenalty(), t.screen->getHintCount(), {}};
+        t.settle();
+        seen.cards = t.snapshot();
+        return seen;
+    };
+    Seen waited = play(true);
+    Seen quick = play(false);
+    EXPECT_NE(quick.penalty, 0);
+    EXPECT_EQ(quick, waited);
 }
 
 TEST(SpiderUndo, BeforeAnyMoveItDoesNothing) {
@@ -208,18 +225,22 @@ TEST(SpiderUndo, OneUndoTakesBackTheMoveAndTheRunItFinished) {
     EXPECT_EQ(t.pile(7), "Kc As");
 }
 
-TEST(SpiderUndo, IsRefusedWhileCardsMoveAndForgetsTheHintsOfTheTableLeft) {
+TEST(SpiderUndo, WhileCardsMoveTakesBackTheMoveAndForgetsTheHintsOfTheTableLeft) {
     SpiderTable t;
     t.deal();
     t.arrange(kFourHints);
+    const auto arranged = t.snapshot();
     t.tap(t.card("Qs"));
     t.press("Button_Undo");
-    EXPECT_EQ(t.screen->getMoves(), 1);
+    EXPECT_EQ(t.screen->getMoves(), 2);
+    t.settle();
+    EXPECT_EQ(t.snapshot(), arranged);
+    t.tap(t.card("Qs"));
     t.settle();
     t.press("Button_Hint");
     t.settle();
     ASSERT_TRUE(t.screen->hasPendingHints());
     t.press("Button_Undo");
     EXPECT_FALSE(t.screen->hasPendingHints());
-    EXPECT_EQ(t.screen->getMoves(), 2);
+    EXPECT_EQ(t.screen->getMoves(), 4);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/core/KeyCode.h"
 #include "spider/SpiderTable.h"
 
 using engine::Vec2;
@@ -208,19 +211,38 @@ TEST(SpiderTapRefused, ACardCoveredByAnotherSuitDoesNothing) {
     EXPECT_EQ(t.screen->getMoves(), 0);
 }
 
-TEST(SpiderTapRefused, NothingIsPickedUpWhileCardsMoveButTheBarStillToggles) {
+// A tap while cards move lands them first and is then played on the table they leave.
+TEST(SpiderInputWhileMoving, ATapDuringAMoveIsPlayedOnceTheMoveHasLanded) {
     SpiderTable t;
     t.deal();
-    t.arrange(quietTableWith({{0, "Kc 8s"}, {1, "Kd 8d"}, {5, "9h"}}));
+    t.arrange(quietTableWith({{0, "Kc 8s"}, {1, "Kd 8d"}, {5, "9h"}, {6, "9c"}}));
     t.tap(t.card("8s"));
     ASSERT_TRUE(t.screen->isCardMove());
-    t.tap(t.card("8d"));  // the nine would take it too, but a card is moving: refused
+    t.tap(t.card("8d"));  // the nine of hearts is taken once the eight of spades lands
     t.tapAt({480, 400});
     t.settle();
     EXPECT_EQ(t.pile(5), "9h 8s");
-    EXPECT_EQ(t.pile(1), "Kd 8d");
-    EXPECT_EQ(t.screen->getMoves(), 1);
+    EXPECT_EQ(t.pile(6), "9c 8d");
+    EXPECT_EQ(t.screen->getMoves(), 2);
     EXPECT_FALSE(t.screen->isBarShown());
+}
+
+// A finished run takes a second to leave; a tap meanwhile is not lost.
+TEST(SpiderInputWhileMoving, ATapRightAfterARunIsFinishedIsPlayed) {
+    SpiderTable t;
+    t.deal();
+    t.arrange(
+        quietTableWith({{0, spider_test::run('s', 13, 2)}, {1, "Kd As"}, {2, "Kh 5h"}, {3, "6c"}}));
+    t.tap(t.card("As"));
+    t.run.frames(25);  // the ace has landed; the run is on its way
+    ASSERT_TRUE(t.screen->isCardMove());
+    ASSERT_EQ(t.model()->getFieldRow(spider_test::kFirstRunPile).size(), 13u);
+    t.tap(t.card("5h"));
+    EXPECT_EQ(t.pile(3), "6c 5h");
+    t.settle();
+    EXPECT_EQ(t.pile(0), "");
+    EXPECT_EQ(t.screen->getMoves(), 2);
+    EXPECT_EQ(t.card("Ks")->getPosition(), t.screen->tablePosition(spider_test::kFirstRunPile, 12));
 }
 
 TEST(SpiderTapRefused, ASecondFingerIsIgnoredAndACancelledTouchEndsItsTracking) {
@@ -377,6 +399,47 @@ TEST(SpiderRuns, TwoRunsFinishedByOneRowBothLeave) {
     EXPECT_TRUE(t.model()->getFieldRow(1).empty());
 }
 
+// Keyboard play on the Spider table: the same group, rules and moves as a drag; the stock
+// last in the Tab order; redo after undo puts the move back.
+TEST(SpiderKeys, EnterPicksUpARunAndDropsItAsTheDragDoesAndRedoPutsItBack) {
+    auto play = [](bool byKeys) {
+        SpiderTable t;
+        t.deal();
+        t.arrange(quietTableWith({{0, "#Kc 8s 7s 6s"}, {1, "9d"}}));
+        if (byKeys) {
+            t.run.key(engine::kKeyTab);  // column 0
+            for (int i = 0; i < 2; ++i) t.run.key(engine::kKeyUp);
+            t.run.key(engine::kKeyEnter);
+            EXPECT_EQ(t.screen->getKeyHeld().size(), 3u);
+            t.run.key(engine::kKeyRight);
+            t.run.key(engine::kKeyEnter);
+        } else {
+            t.drag(SpiderTable::grip(t.card("8s")), t.at(t.card("9d")) + Vec2(0, 35));
+        }
+        t.settle();
+        EXPECT_EQ(t.pile(1), "9d 8s 7s 6s");
+        return std::make_pair(t.snapshot(), t.screen->getMoves());
+    };
+    const auto dragged = play(false);
+    EXPECT_EQ(play(true), dragged);
+
+    SpiderTable t;
+    t.deal();
+    for (int i = 0; i < 11; ++i) t.run.key(engine::kKeyTab);
+    EXPECT_EQ(t.screen->getFocusPile(), spider_test::kFirstStock);
+    t.run.key(engine::kKeyEnter);
+    t.settle();
+    const auto dealt = t.snapshot();
+    EXPECT_EQ(t.screen->getMoves(), 1);
+    t.run.key(engine::letterKey('z'), engine::kModCtrl);
+    t.settle();
+    EXPECT_NE(t.snapshot(), dealt);
+    t.run.key(engine::letterKey('y'), engine::kModCtrl);
+    t.settle();
+    EXPECT_EQ(t.snapshot(), dealt);
+    EXPECT_EQ(t.screen->getMoves(), 3);
+}
+
 // A column of thirty cards, as one suit reaches in ordinary play, closes up its face-down and
 // face-up steps alike so that its top card lies wholly above the bar, where a tap takes it.
 // The column opens out again as cards leave, and undo brings back the closed-up places.
@@ -438,4 +501,21 @@ TEST(SpiderTallColumn, ARunMovedOntoOrBackToATallColumnLandsOnItsClosedUpPlaces)
     t.settle();
     EXPECT_EQ(tall.size(), 27u) << "nothing takes the run there";
     t.expectColumnAtRestAboveBar(tall, rest);
+}
+
+// Redo brings back the spacing the move gave a tall column, also for the cards it left alone.
+TEST(SpiderTallColumn, RedoPutsTheColumnBackAsTheMoveLeftIt) {
+    SpiderTable t(1);
+    t.deal();
+    t.arrange({{0, "#Ks #Qs #Js #Ts #9s " + run('s', 13, 1) + " " + run('s', 13, 2)}, {1, "3s"}},
+              0);
+    t.tap(t.top(0));
+    t.settle();
+    const auto moved = t.snapshot();
+    t.press("Button_Undo");
+    t.settle();
+    ASSERT_NE(t.snapshot(), moved);
+    t.run.key(engine::letterKey('y'), engine::kModCtrl);
+    t.settle();
+    EXPECT_EQ(t.snapshot(), moved);
 }

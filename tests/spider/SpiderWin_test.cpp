@@ -100,11 +100,10 @@ TEST(SpiderWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     until(leaves + 0.04);
     EXPECT_NE(all[i]->getPosition(), rest);
 
-    // Nothing on the table answers any more.
+    // Nothing on the table answers any more (a tap on the felt would end the celebration).
     t.press("Button_Undo");
     t.press("Button_Hint");
-    t.tapAt({725, 1040});
-    sinceWin += 3.0 / 60;  // a frame per tap
+    sinceWin += 2.0 / 60;  // a frame per tap
     EXPECT_EQ(t.screen->getMoves(), moves + 1);
     t.takeHostCalls();
 
@@ -121,6 +120,18 @@ TEST(SpiderWin, TheTableStopsAndCelebratesThenTheDialogComesAtTenSeconds) {
     EXPECT_EQ(t.screen->getTimePlay(), time) << "the clock stopped at the win";
     EXPECT_FALSE(t.data()->getStatusDaySelect());
     for (Trump* card : all) EXPECT_FALSE(card->getData()->isReverse());
+}
+
+TEST(SpiderWin, ATapDuringTheCelebrationShowsTheWinDialogAtOnce) {
+    SpiderTable t;
+    oneCardToGo(t);
+    t.tap(t.card("As"));
+    while (!t.screen->isWon()) t.run.frames(1);
+    t.takeHostCalls();
+    t.tapAt({480, 400});
+    ASSERT_NE(dynamic_cast<WinLayer*>(t.screen->getChildByName("winlayer")), nullptr);
+    t.run.advance(11);
+    EXPECT_EQ(t.takeHostCalls(), (std::vector<std::string>{"hideAd", "showFULL"}));
 }
 
 TEST(SpiderWin, ALastRunThatLeavesWhileAMenuIsOpenIsStillAWin) {

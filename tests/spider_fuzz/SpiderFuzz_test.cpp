@@ -120,7 +120,9 @@ class FuzzGame {
     void frames(int n) {
         for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
             t.run.frames(1);
-            if (!won() && !t.screen->isCardMove() && t.screen->getTouchId() == -1) {
+            // Cards picked up by key lie lifted until they are dropped.
+            if (!won() && !t.screen->isCardMove() && t.screen->getTouchId() == -1 &&
+                t.screen->getKeyHeld().empty()) {
                 checkTable("rest");
             }
         }
@@ -137,6 +139,10 @@ class FuzzGame {
             // closes it, as a player would; taps on it could start another game.
             lastAction = "close the dialog";
             dispatcher()->dispatchKeyReleased(engine::kKeyBack);
+            return;
+        }
+        if (pick(100) < 12) {
+            keyOrRightClick();
             return;
         }
         if (purposeful() && pick(100) < 85) {
@@ -305,14 +311,19 @@ class FuzzGame {
 
     void cancelledDrag() { fuzz::Gestures::cancelledDrag(*this); }
 
+    void keyOrRightClick() { fuzz::Gestures::keyOrRightClick(*this); }
+    void dismissPrompt() {}
+
     void undoEverything() {
         lastAction = "undo everything";
         dispatcher()->dispatchKeyReleased(engine::kKeyBack);  // an open dialog covers the bar
         t.data()->setGamePause(false);
         frames(1);
+        t.run.key(engine::kKeyBack);  // cards held by key go back
         if (!t.screen->isBarShown()) t.press("Button_Show");
         settle();
         Trump* first = t.model()->getAllCards().front();
+        const fuzz::Gestures::End end = fuzz::Gestures::endOf(*this, first->getStates().size());
         for (int guard = 0; !first->getStates().empty() && guard < 3000; ++guard) {
             t.press("Button_Undo");
             settle();
@@ -325,6 +336,7 @@ class FuzzGame {
         for (std::size_t i = 0; i < back.size(); ++i) {
             ASSERT_EQ(back[i], dealt[i]) << "card " << i << ", " << where();
         }
+        fuzz::Gestures::redoEverything(*this, end);
     }
 
     void checkRunPiles() {

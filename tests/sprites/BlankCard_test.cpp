@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sprites/Highlight.h"
 #include "sprites/SpriteTestTable.h"
 
 namespace {
@@ -22,17 +23,24 @@ TEST_F(SpriteTest, NewMarkerShowsTheTargetAtNinetyPercent) {
     EXPECT_FALSE(BlankCard::create(false, 12, 0)->isField());
 }
 
-TEST_F(SpriteTest, MarkerHintLightsForHalfASecond) {
+TEST_F(SpriteTest, MarkerHintLightsForThreeSecondsOrUntilPutOut) {
     auto marker = BlankCard::create(false, 7, 0);
     table->addChild(marker, -1);
     marker->runActionHint();
     EXPECT_TRUE(marker->getHighlight()->isVisible());
     EXPECT_EQ(marker->getNumberOfRunningActions(), 0u) << "the marker itself stays still";
-    tick(0.4999f);
+    tick(2.9999f);
     EXPECT_TRUE(marker->getHighlight()->isVisible());
     tick(0.0001f);
     EXPECT_FALSE(marker->getHighlight()->isVisible());
     EXPECT_FLOAT_EQ(marker->getScale(), 0.9f);
+
+    marker->runActionHint();
+    Highlight::hide(marker->getHighlight());
+    EXPECT_FALSE(marker->getHighlight()->isVisible());
+    marker->runActionHint();  // a new hint lights it again, for its own three seconds
+    tick(2.9f);
+    EXPECT_TRUE(marker->getHighlight()->isVisible());
 }
 
 // The second hint shows the glow again, but the first wait still ends first and hides it.
@@ -40,12 +48,12 @@ TEST_F(SpriteTest, SecondMarkerHintWithinTheWaitIsHiddenByTheFirst) {
     auto marker = BlankCard::create(true, 0, 0);
     table->addChild(marker, -1);
     marker->runActionHint();
-    tick(0.3f);
+    tick(1.8f);
     marker->runActionHint();
     EXPECT_TRUE(marker->getHighlight()->isVisible());
-    tick(0.2f);
+    tick(1.2f);
     EXPECT_FALSE(marker->getHighlight()->isVisible());
-    tick(0.3f);
+    tick(1.8f);
     EXPECT_FALSE(marker->getHighlight()->isVisible());
 }
 

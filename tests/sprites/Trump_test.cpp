@@ -126,10 +126,12 @@ TEST_F(SpriteTest, HintPulsesFromTheCurrentScaleAndShowsTheGlow) {
     tick(0.25f);
     EXPECT_NEAR(c->getScale(), 0.84f, 1e-5);
     EXPECT_TRUE(c->getHighlight()->isVisible());
-    tick(0.2499f);
+    tick(0.25f);
+    EXPECT_NEAR(c->getScale(), 0.7f, 1e-5);
+    // The glow outlasts the pulse, so the hint is not missed.
+    tick(2.4999f);
     EXPECT_TRUE(c->getHighlight()->isVisible());
     tick(0.0001f);
-    EXPECT_NEAR(c->getScale(), 0.7f, 1e-5);
     EXPECT_FALSE(c->getHighlight()->isVisible());
 }
 

@@ -4,14 +4,19 @@
 // environment and the touches that do not depend on the game's rules. A game G gives
 // anyFaceUp(), gripOf(card), somePlace(), pick(n), pickFloat(lo, hi), where(), a field
 // lastAction and its table t (tapAt, run, screen); it names fuzz::Gestures its friend.
+// Both games end a game by undoing every move back to the deal and redoing every one,
+// which must give back the table the game came to, with two moves and two points of
+// penalty more for each move (an undo and a redo each count a move; an undo costs 2).
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/KeyCode.h"
 #include "support/TableFixture.h"
 
 namespace fuzz {
@@ -59,6 +64,80 @@ struct Gestures {
         g.t.run.frames(1);
         dispatcher()->dispatchTouchMoved(100, to);
         dispatcher()->dispatchTouchEnded(100, to);
+    }
+
+    // A key of the keyboard play (the ring, pick-ups, hint, stock, undo, redo, help), or
+    // the right button on a card or anywhere.
+    template <class Game>
+    static void keyOrRightClick(Game& g) {
+        struct Key {
+            const char* name;
+            int code, modifiers;
+        };
+        static const Key keys[] = {
+            {"tab", engine::kKeyTab, 0},
+            {"shift+tab", engine::kKeyTab, engine::kModShift},
+            {"left", engine::kKeyLeft, 0},
+            {"right", engine::kKeyRight, 0},
+            {"up", engine::kKeyUp, 0},
+            {"down", engine::kKeyDown, 0},
+            {"enter", engine::kKeyEnter, 0},
+            {"space", engine::kKeySpace, 0},
+            {"enter", engine::kKeyEnter, 0},
+            {"escape", engine::kKeyBack, 0},
+            {"h", engine::letterKey('h'), 0},
+            {"s", engine::letterKey('s'), 0},
+            {"ctrl+z", engine::letterKey('z'), engine::kModCtrl},
+            {"ctrl+y", engine::letterKey('y'), engine::kModCtrl},
+            {"ctrl+shift+z", engine::letterKey('z'), engine::kModCtrl | engine::kModShift},
+            {"f1", engine::kKeyF1, 0},
+        };
+        const int n = static_cast<int>(sizeof keys / sizeof keys[0]);
+        const int roll = g.pick(n + 2);
+        if (roll < n) {
+            const Key& k = keys[roll];
+            g.lastAction = std::string("key ").append(k.name);
+            g.t.run.key(k.code, k.modifiers);
+            return;
+        }
+        auto* card = g.anyFaceUp();
+        engine::Vec2 at = roll == n && card ? g.gripOf(card) : g.somePlace();
+        g.lastAction = std::string("right click ") + (roll == n && card ? "a card" : "somewhere");
+        g.t.run.rightClick(at);
+    }
+
+    // The table and counters a game came to, before it is undone to the deal.
+    struct End {
+        std::vector<testing_support::CardState> cards;
+        int moves, penalty;
+        std::size_t history;
+        // What could be redone already (an undo not followed by a move).
+        std::size_t redoable;
+    };
+    template <class Game>
+    static End endOf(Game& g, std::size_t history) {
+        return {g.t.snapshot(), g.t.screen->getMoves(), g.t.screen->getPenalty(), history,
+                g.t.screen->getRedoCount()};
+    }
+    // After undoing to the deal: redo every move with Ctrl+Y and expect the end back. A game
+    // G gives dismissPrompt() for a dialog that may come up on the way.
+    template <class Game>
+    static void redoEverything(Game& g, const End& end) {
+        g.lastAction = "redo everything";
+        for (std::size_t i = 0; i < end.history && !::testing::Test::HasFatalFailure(); ++i) {
+            g.dismissPrompt();
+            g.t.run.key(engine::letterKey('y'), engine::kModCtrl);
+            g.settle();
+        }
+        g.frames(30);
+        ASSERT_EQ(g.t.screen->getRedoCount(), end.redoable) << g.where();
+        std::vector<testing_support::CardState> now = g.t.snapshot();
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            ASSERT_EQ(now[i], end.cards[i]) << "card " << i << ", " << g.where();
+        }
+        const int n = static_cast<int>(end.history);
+        EXPECT_EQ(g.t.screen->getMoves(), end.moves + 2 * n) << g.where();
+        EXPECT_EQ(g.t.screen->getPenalty(), end.penalty - 2 * n) << g.where();
     }
 
     // A drag the system takes away: the screen must let go of the touch.

@@ -5,7 +5,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventMouse.h"
+#include "engine/core/KeyCode.h"
 
 namespace engine {
 
@@ -58,6 +59,22 @@ void HeadlessRunner::drag(Vec2 from, Vec2 to, double seconds) {
 
 void HeadlessRunner::keyBack() {
     Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(kKeyBack);
+}
+
+void HeadlessRunner::key(int keyCode, int modifiers) {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (keyCode != kKeyBack) events->dispatchKeyPressed(keyCode, modifiers);
+    events->dispatchKeyReleased(keyCode, modifiers);
+}
+
+void HeadlessRunner::rightClick(Vec2 point) {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    events->dispatchMouseDown(EventMouse::kButtonRight, point);
+    events->dispatchMouseUp(EventMouse::kButtonRight, point);
+}
+
+void HeadlessRunner::wheel(Vec2 point, float steps) {
+    Director::getInstance()->getEventDispatcher()->dispatchMouseScroll(point, steps);
 }
 
 }  // namespace engine

@@ -22,6 +22,12 @@ class HeadlessRunner {
     // Touch down at from, moves over `seconds` (one per frame) to to, touch up there.
     void drag(Vec2 from, Vec2 to, double seconds = 0.3);
     void keyBack();
+    // A key pressed and released at once with the kMod bits held; the back key (code 6) is
+    // only released, as a dialog listens for it.
+    void key(int keyCode, int modifiers = 0);
+    // The right button pressed and released at a design point; the wheel turned by `steps`.
+    void rightClick(Vec2 point);
+    void wheel(Vec2 point, float steps);
 
     void touchDown(Vec2 point);
     void touchMove(Vec2 point);

@@ -31,9 +31,27 @@ void DirectorInputSink::touchCancelled(int id, Vec2 point) {
     dispatcher()->dispatchTouchCancelled(id, point);
 }
 
-void DirectorInputSink::keyReleased(int keyCode) {
+void DirectorInputSink::keyPressed(int keyCode, int modifiers) {
+    dispatcher()->dispatchKeyPressed(keyCode, modifiers);
+}
+
+void DirectorInputSink::keyReleased(int keyCode, int modifiers) {
     logDebug("input", "key %d released", keyCode);
-    dispatcher()->dispatchKeyReleased(keyCode);
+    dispatcher()->dispatchKeyReleased(keyCode, modifiers);
+}
+
+void DirectorInputSink::mouseButton(int button, bool down, Vec2 point) {
+    logDebug("input", "mouse button %d %s at %.1f, %.1f", button, down ? "down" : "up", point.x,
+             point.y);
+    if (down) {
+        dispatcher()->dispatchMouseDown(button, point);
+    } else {
+        dispatcher()->dispatchMouseUp(button, point);
+    }
+}
+
+void DirectorInputSink::mouseScroll(Vec2 point, float steps) {
+    dispatcher()->dispatchMouseScroll(point, steps);
 }
 
 }  // namespace engine

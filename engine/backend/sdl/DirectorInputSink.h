@@ -11,7 +11,10 @@ class DirectorInputSink : public InputSink {
     void touchMoved(int id, Vec2 point) override;
     void touchEnded(int id, Vec2 point) override;
     void touchCancelled(int id, Vec2 point) override;
-    void keyReleased(int keyCode) override;
+    void keyPressed(int keyCode, int modifiers) override;
+    void keyReleased(int keyCode, int modifiers) override;
+    void mouseButton(int button, bool down, Vec2 point) override;
+    void mouseScroll(Vec2 point, float steps) override;
 };
 
 }  // namespace engine
