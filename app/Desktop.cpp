@@ -22,9 +22,12 @@ int runDesktop(const Options& options) {
     }
     backend->setLifecycleHandlers([app] { app->applicationDidEnterBackground(); },
                                   [app] { app->applicationWillEnterForeground(); });
+    app->setQuitHandler([&backend] { backend->quit(); });
     installHost();
     if (!app->applicationDidFinishLaunching()) return 1;
     int status = backend->run();
+    app->applicationWillTerminate();
+    app->setQuitHandler(nullptr);
     backend.reset();
     finishLaunch();
     return status;

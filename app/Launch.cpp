@@ -83,9 +83,9 @@ bool prepareLaunch(const Options& options, const char* argv0, std::string& error
     if (options.seed) seedGameRandom(*options.seed);
 
     auto* data = GameData::getInstance();
-    data->setDropCount(options.draw);
-    data->setScoringType(static_cast<GameData::ScoringType>(options.scoring));
-    data->setNumberOfSuit(options.suits);
+    if (options.draw) data->setDropCount(*options.draw);
+    if (options.scoring) data->setScoringType(static_cast<GameData::ScoringType>(*options.scoring));
+    if (options.suits) data->setNumberOfSuit(*options.suits);
 
     GameApplication* app = GameApplication::nativeEntry();
     app->setResourceFolder(res);

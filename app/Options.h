@@ -15,9 +15,11 @@ struct Options {
     std::string configFile;   // --config FILE
     std::optional<long> seed;
     std::string start = "splash";  // splash | menu | klondike | spider
-    int suits = 1;
-    int draw = 1;
-    int scoring = 1;  // GameData::ScoringType: 0 none, 1 standard, 2 vegas
+    // Given on the command line, they replace the player's kept choices for this run only;
+    // absent, the kept choices stand (draw 1, standard scoring, 1 suit on a fresh store).
+    std::optional<int> suits;
+    std::optional<int> draw;
+    std::optional<int> scoring;  // GameData::ScoringType: 0 none, 1 standard, 2 vegas
 };
 
 // Parses argv. On a bad option returns false and fills error with a line for the player.

@@ -15,6 +15,7 @@
 #include "engine/core/KeyCode.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
+#include "screens/GameApplication.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -76,6 +77,8 @@ int ScriptDriver::run(std::istream& in) {
             return 1;
         }
         out_.flush();
+        // The player quit: the program ends as the window would, the rest unread.
+        if (GameApplication::getInstance()->isQuitRequested()) return 0;
     }
     if (in.bad()) {
         err_ << "script line " << number + 1 << ": the script could not be read\n";

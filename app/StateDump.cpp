@@ -17,6 +17,7 @@
 #include "klondike/SolitaireKlondikeScene.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "settings/GameData.h"
+#include "settings/GameStats.h"
 #include "spider/SolitaireSpiderScene.h"
 #include "spider/SolitaireSpiderViewModel.h"
 #include "sprites/Trump.h"
@@ -29,7 +30,7 @@ namespace {
 const std::set<std::string>& dialogNames() {
     static const std::set<std::string> names = {"menulayer",  "helplayer", "settinglayer",
                                                 "selectsuit", "winlayer",  "layercalendar",
-                                                "dialogquit"};
+                                                "dialogquit", "statslayer"};
     return names;
 }
 
@@ -146,6 +147,45 @@ void writeTable(SolitaireKlondikeScene* screen, Writer& w) {
     }
 }
 
+// The figures of the running game's mode; away from a game, of the Klondike mode the
+// player's choices give.
+void writeStats(SolitaireKlondikeScene* screen, Writer& w) {
+    auto* data = GameData::getInstance();
+    std::string mode = screen ? screen->getStatsMode() : "";
+    if (mode.empty()) {
+        mode = GameStats::modeKey(dynamic_cast<SolitaireSpiderScene*>(screen) != nullptr,
+                                  data->getGameType() == GameData::GameType::Daily,
+                                  data->getDropCount(), static_cast<int>(data->getScoringType()),
+                                  data->getNumberOfSuit());
+    }
+    const GameStats::Figures f = GameStats::get(mode);
+    w.Key("stats");
+    w.StartObject();
+    w.Key("mode");
+    w.String(mode.c_str());
+    w.Key("played");
+    w.Int(f.played);
+    w.Key("won");
+    w.Int(f.won);
+    w.Key("winRate");
+    w.Int(f.winRate());
+    w.Key("streak");
+    w.Int(f.streak);
+    w.Key("longestStreak");
+    w.Int(f.longestStreak);
+    w.Key("bestTime");
+    w.Double(f.bestTimeMs / 1000.0);
+    w.Key("fewestMoves");
+    w.Int(f.fewestMoves);
+    w.Key("bestScore");
+    if (f.bestScore) {
+        w.Int(*f.bestScore);
+    } else {
+        w.Null();
+    }
+    w.EndObject();
+}
+
 // The pile the keyboard's ring is on; null off the play screens and while no ring shows.
 void writeFocus(SolitaireKlondikeScene* screen, Writer& w) {
     w.Key("focus");
@@ -216,6 +256,7 @@ std::string StateDump::json() {
     w.Key("spider");
     w.Int(data->getBestScoreSpider());
     w.EndObject();
+    writeStats(dynamic_cast<SolitaireKlondikeScene*>(layer), w);
     if (auto* screen = dynamic_cast<SolitaireKlondikeScene*>(layer)) writeTable(screen, w);
     writeFocus(dynamic_cast<SolitaireKlondikeScene*>(layer), w);
     w.EndObject();

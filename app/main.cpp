@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/ScriptDriver.h"
 #include "engine/files/RegularFile.h"
+#include "screens/GameApplication.h"
 
 #ifdef __ANDROID__
 // SDL's Java activity calls SDL_main in libmain.so, with the arguments AppActivity gives.
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
             std::istringstream file(text);
             status = driver.run(file);
         }
+        // The end of the script closes the game as the window's close button would.
+        GameApplication::getInstance()->applicationWillTerminate();
     }
     finishLaunch();
     return status;

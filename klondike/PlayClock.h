@@ -6,6 +6,8 @@
 class PlayClock {
   public:
     void advance(float dt) { elapsed += dt; }
+    // A kept game's clock goes on from where it stood.
+    void resumeAt(double seconds) { elapsed = seconds; }
     double seconds() const { return elapsed; }
     // Whole seconds played, the fraction dropped: what the clock label shows.
     int wholeSeconds() const { return static_cast<int>(elapsed); }

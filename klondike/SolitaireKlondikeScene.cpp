@@ -174,6 +174,15 @@ RefPtr<engine::Scene> SolitaireKlondikeScene::createScene() {
     return scene;
 }
 
+RefPtr<engine::Scene> SolitaireKlondikeScene::createResumedScene(SavedGame game) {
+    RefPtr<engine::Scene> scene = engine::Scene::create();
+    RefPtr<SolitaireKlondikeScene> layer(new SolitaireKlondikeScene());
+    layer->keeper.resumeWith(std::move(game));
+    if (!scene || !layer->init()) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
 RefPtr<SolitaireKlondikeScene> SolitaireKlondikeScene::create() {
     RefPtr<SolitaireKlondikeScene> layer(new SolitaireKlondikeScene());
     if (!layer->init()) return nullptr;
@@ -215,12 +224,13 @@ bool SolitaireKlondikeScene::init() {
     }
 
     initUI();
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kDealWait), engine::CallFunc::create([this] { startGame(); })}));
+    schedule([this](float) { keeper.tick(); }, "keepGame");
+    if (!keeper.restore()) afterDealWait([this] { startGame(); });
     return true;
 }
 
 void SolitaireKlondikeScene::onExit() {
+    keeper.keepNow();
     Layer::onExit();
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     for (engine::EventListener* listener :
@@ -375,6 +385,21 @@ void SolitaireKlondikeScene::startGame() {
                    })}))
         ->setTag(kDealWaitTag);
     dealColumns();
+    placeTopRow();
+    for (Trump* card : model->getCloseStockCards()) {
+        card->setPosition(kStockPlace);
+        addChild(card, placeOf(card));
+    }
+    listenForTouches();
+    schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime");
+}
+
+void SolitaireKlondikeScene::afterDealWait(std::function<void()> start) {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kDealWait), engine::CallFunc::create(std::move(start))}));
+}
+
+void SolitaireKlondikeScene::placeTopRow() {
     for (int i = 0; i < 4; ++i) {
         BlankCard* marker = model->getDropBlank(i);
         marker->setPosition(cardPosition(kFirstFoundation + i, 0));
@@ -387,12 +412,22 @@ void SolitaireKlondikeScene::startGame() {
         recycle->setPosition(kStockPlace);
         addChild(recycle, 0);
     }
-    for (Trump* card : model->getCloseStockCards()) {
-        card->setPosition(kStockPlace);
-        addChild(card, placeOf(card));
+}
+
+void SolitaireKlondikeScene::layOutAtRest() {
+    for (int column = 0; column < kColumns; ++column) {
+        BlankCard* marker = model->getFieldBlank(column);
+        marker->setPosition(cardPosition(column, 0));
+        addChild(marker, kMarkerZ);
+    }
+    placeTopRow();
+    for (Trump* card : model->getAllCards()) {
+        card->setPosition(cardPosition(pileOf(card), placeOf(card)));
+        addChild(card, pileOf(card) + placeOf(card));
     }
     listenForTouches();
-    schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime");
+    afterDealWait(
+        [this] { schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime"); });
 }
 
 void SolitaireKlondikeScene::showMatchPanels() {

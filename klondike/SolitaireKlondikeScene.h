@@ -18,7 +18,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "klondike/ColumnFan.h"
+#include "klondike/GameKeeper.h"
 #include "klondike/PlayClock.h"
+#include "klondike/SavedGame.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "screens/EndGameLayerOnline.h"
 #include "sprites/Trump.h"
@@ -52,6 +54,8 @@ class SolitaireKlondikeScene : public engine::Layer {
 
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<SolitaireKlondikeScene> create();
+    // A screen that continues a kept game instead of dealing (see GameKeeper).
+    static engine::RefPtr<engine::Scene> createResumedScene(SavedGame game);
 
     bool init() override;
     void onExit() override;
@@ -119,6 +123,14 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
     // A cancelled touch must not stay followed, or every later touch would be refused.
     virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    // A resumed game: the table model's cards go straight to their places, with the markers,
+    // the touches and the clock of a dealt game, and no deal is animated.
+    virtual void layOutAtRest();
+
+    // Writes the game for later as it stands (the application going away).
+    void keepGame() { keeper.keepNow(); }
+    // The game's mode in the statistics; "" before the deal.
+    std::string getStatsMode() const { return keeper.statsMode(); }
 
     engine::RefVector<Trump> getDraggingGroup();
     void updateMoves(int n);
@@ -150,6 +162,8 @@ class SolitaireKlondikeScene : public engine::Layer {
     const engine::RefVector<Trump>& getKeyHeld() const { return keyHeld; }
 
   protected:
+    friend class GameKeeper;
+
     SolitaireKlondikeScene();
     ~SolitaireKlondikeScene() override;
 
@@ -206,6 +220,11 @@ class SolitaireKlondikeScene : public engine::Layer {
     void hintOwnFoundation(Trump* candidate);
     void hintColumns(const engine::RefVector<Trump>& group);
     void showWinDialog();
+    // The foundation and stock markers and the recycle mark, where a deal leaves them.
+    void placeTopRow();
+    // Runs `start` when a fresh deal would start: a resumed game's clock stands still while
+    // the screen fades in.
+    void afterDealWait(std::function<void()> start);
     void showFlag(engine::Node* panel, const std::string& flagName);
     void showProgress(engine::Node* panel, int cards, int deck);
     void showMatchResult(EndGameLayerOnline::EndType type);
@@ -337,4 +356,5 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::RefPtr<engine::EventListenerKeyboard> keyListener;
     engine::RefPtr<engine::EventListenerMouse> mouseListener;
     engine::RefPtr<engine::EventListenerTouchOneByOne> skipListener;
+    GameKeeper keeper{*this};
 };

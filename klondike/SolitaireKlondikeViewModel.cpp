@@ -24,6 +24,17 @@ engine::RefPtr<SolitaireKlondikeViewModel> SolitaireKlondikeViewModel::create() 
     return model;
 }
 
+engine::RefPtr<SolitaireKlondikeViewModel> SolitaireKlondikeViewModel::createWithDeal(
+    engine::RefVector<TrumpData> cards, int dropCount) {
+    engine::RefPtr<SolitaireKlondikeViewModel> model(new SolitaireKlondikeViewModel());
+    if (!model->Node::init() || !isWholeDeck(cards)) return nullptr;
+    model->dropCount = dropCount;
+    model->deal = std::move(cards);
+    model->dealValid = true;
+    model->layOut();
+    return model;
+}
+
 bool SolitaireKlondikeViewModel::init() {
     if (!Node::init()) return false;
     dropCount = GameData::getInstance()->getDropCount();
@@ -216,14 +227,18 @@ Trump* SolitaireKlondikeViewModel::moveCardModel(Trump* card, int pile) {
 }
 
 bool SolitaireKlondikeViewModel::isKlondikeSequence(const Trump* lower, const Trump* moving) {
-    const TrumpData* a = lower->getData();
-    const TrumpData* b = moving->getData();
+    return isKlondikeSequence(lower->getData(), moving->getData());
+}
+
+bool SolitaireKlondikeViewModel::isKlondikeSequence(const TrumpData* a, const TrumpData* b) {
     return isDarkGroup(a->getSuit()) != isDarkGroup(b->getSuit()) &&
            b->getValue() == a->getValue() - 1;
 }
 
 bool SolitaireKlondikeViewModel::isKlondikeDrop(const Trump* top, const Trump* moving) {
-    const TrumpData* a = top->getData();
-    const TrumpData* b = moving->getData();
+    return isKlondikeDrop(top->getData(), moving->getData());
+}
+
+bool SolitaireKlondikeViewModel::isKlondikeDrop(const TrumpData* a, const TrumpData* b) {
     return a->getSuit() == b->getSuit() && b->getValue() == a->getValue() + 1;
 }

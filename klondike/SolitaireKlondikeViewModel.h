@@ -30,6 +30,11 @@ class SolitaireKlondikeViewModel : public engine::Node {
     static constexpr int kMarkerCount = 12;
 
     static engine::RefPtr<SolitaireKlondikeViewModel> create();
+    // A table of these records, laid out as the deal lays them (a kept game, whose cards
+    // then go to their places), drawing `dropCount` cards; no deal is drawn and the saved
+    // deal is left alone.
+    static engine::RefPtr<SolitaireKlondikeViewModel> createWithDeal(
+        engine::RefVector<TrumpData> cards, int dropCount);
     // Lays out a deal. A deal that cannot be had (an unusable deal file, a saved deal that is
     // not a whole deck) leaves every pile empty and isDealValid() false; the markers are
     // made all the same, so the table is empty, never broken.
@@ -66,8 +71,10 @@ class SolitaireKlondikeViewModel : public engine::Node {
 
     // Tableau rule: `moving` is of the other colour group and one lower than `lower`.
     static bool isKlondikeSequence(const Trump* lower, const Trump* moving);
+    static bool isKlondikeSequence(const TrumpData* lower, const TrumpData* moving);
     // Foundation rule: same suit, `moving` one higher than `top`.
     static bool isKlondikeDrop(const Trump* top, const Trump* moving);
+    static bool isKlondikeDrop(const TrumpData* top, const TrumpData* moving);
 
   private:
     bool takeDeal();

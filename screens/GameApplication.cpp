@@ -5,13 +5,21 @@
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
+#include "engine/storage/UserDefault.h"
+#include "klondike/SolitaireKlondikeScene.h"
 #include "screens/SplashScreen.h"
+#include "settings/GameData.h"
 
 using engine::Director;
 
 namespace {
 GameApplication* instance = nullptr;
+
+void keepRunningGame() {
+    if (SolitaireKlondikeScene* game = GameData::getInstance()->getTheGame()) game->keepGame();
+    engine::UserDefault::getInstance()->flush();
 }
+}  // namespace
 
 GameApplication* GameApplication::nativeEntry() {
     engine::logDebug("main", "native entry: creating the application");
@@ -44,6 +52,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    keepRunningGame();
     Director::getInstance()->stopAnimation();
     engine::AudioEngine::pauseAllEffects();
     engine::AudioEngine::pauseBackgroundMusic();
@@ -53,4 +62,18 @@ void GameApplication::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     engine::AudioEngine::resumeAllEffects();
     engine::AudioEngine::resumeBackgroundMusic();
+}
+
+void GameApplication::applicationWillTerminate() {
+    keepRunningGame();
+}
+
+void GameApplication::setQuitHandler(std::function<void()> handler) {
+    quitHandler_ = std::move(handler);
+}
+
+void GameApplication::quit() {
+    keepRunningGame();
+    quitRequested_ = true;
+    if (quitHandler_) quitHandler_();
 }

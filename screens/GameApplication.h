@@ -29,14 +29,27 @@ class GameApplication {
     void setResourceFolder(std::string folder);
 
     bool applicationDidFinishLaunching();
+    // Going to the background keeps the game in progress first: the program may not come
+    // back.
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
+    // The window closes (or the headless run ends): the game in progress is kept and the
+    // store written; nothing is asked.
+    void applicationWillTerminate();
+
+    // What ends the program when the player quits (the window's loop, the driver's run).
+    void setQuitHandler(std::function<void()> handler);
+    // The player chose Quit: the game is kept, then the program ends.
+    void quit();
+    bool isQuitRequested() const { return quitRequested_; }
 
   private:
     GameApplication() = default;
 
     std::function<engine::RefPtr<engine::Scene>()> firstScene_;
     std::string resourceFolder_ = "res";
+    std::function<void()> quitHandler_;
+    bool quitRequested_ = false;
     // Held until its reply has been handled; it is attached to no scene.
     engine::RefPtr<TimeHttp> timeHttp_;
 };

@@ -1,6 +1,7 @@
 #include "screens/MainMenuScene.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "daily/Calendar.h"
@@ -13,12 +14,19 @@
 #include "engine/core/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "host/AdMob.h"
+#include "klondike/SavedGame.h"
 #include "klondike/SolitaireKlondikeScene.h"
+#include "screens/GameApplication.h"
+#include "screens/MenuLayer.h"
 #include "screens/SelectSuitLayer.h"
+#include "screens/StatsLayer.h"
 #include "screens/WaitLayer.h"
 #include "settings/GameData.h"
 #include "settings/SoundGame.h"
+#include "spider/SolitaireSpiderScene.h"
 
 using engine::Node;
 using engine::RefPtr;
@@ -36,6 +44,12 @@ void onClick(Node* root, const char* name, std::function<void()> action) {
     if (auto* button = buttonIn(root, name)) {
         button->addClickEventListener([action = std::move(action)](engine::Ref*) { action(); });
     }
+}
+
+void fadeTo(RefPtr<engine::Scene> next) {
+    auto transition =
+        next ? engine::TransitionFade::create(MainMenuScene::kSceneFade, next) : nullptr;
+    if (transition) engine::Director::getInstance()->replaceScene(transition);
 }
 
 // Every entrance move waits for the screen's fade to settle before it starts.
@@ -57,6 +71,15 @@ RefPtr<MainMenuScene> MainMenuScene::create() {
     return layer->init() ? layer : nullptr;
 }
 
+MainMenuScene::~MainMenuScene() {
+    MenuLayer::stopListening(keyListener);
+}
+
+void MainMenuScene::onExit() {
+    Layer::onExit();
+    MenuLayer::stopListening(keyListener);
+}
+
 bool MainMenuScene::init() {
     if (!Layer::init()) return false;
     setName(kName);
@@ -70,6 +93,7 @@ bool MainMenuScene::init() {
     bindButtons();
     animateEntrance();
     addWaitLayer();
+    keyListener = MenuLayer::listenForBackKey(kKeyPriority, [this] { onBackKey(); });
     return true;
 }
 
@@ -77,9 +101,9 @@ void MainMenuScene::bindButtons() {
     onClick(layoutRoot, "Button_Solitaire", [this] { startSolitaire(); });
     onClick(layoutRoot, "Button_Spider", [this] { openSpider(); });
     onClick(layoutRoot, "Button_Daily", [this] { openDaily(); });
-    // Online and Rank are shown and animated, but there is nothing behind them yet.
+    // Online is shown and animated, but there is nothing behind it yet.
     onClick(layoutRoot, "Button_Online", [] {});
-    onClick(layoutRoot, "Button_Rank", [] {});
+    onClick(layoutRoot, "Button_Rank", [this] { StatsLayer::open(this); });
 }
 
 void MainMenuScene::animateEntrance() {
@@ -118,14 +142,20 @@ void MainMenuScene::addWaitLayer() {
 void MainMenuScene::startSolitaire() {
     AdMob::sendScreen("Solitaire");
     SoundGame::getInstance()->playEffect(kClick, false);
-    auto game = SolitaireKlondikeScene::createScene();
-    auto transition = engine::TransitionFade::create(kSceneFade, game);
-    if (transition) engine::Director::getInstance()->replaceScene(transition);
+    // The kept Klondike game (a daily one too) goes on; without one, a fresh deal.
+    std::optional<SavedGame> kept = SavedGame::load(SavedGame::Kind::Klondike);
+    fadeTo(kept ? SolitaireKlondikeScene::createResumedScene(std::move(*kept))
+                : SolitaireKlondikeScene::createScene());
 }
 
 void MainMenuScene::openSpider() {
     AdMob::sendScreen("Spider");
     SoundGame::getInstance()->playEffect(kClick, false);
+    // The kept Spider game goes on with its own suits: there is nothing to choose.
+    if (std::optional<SavedGame> kept = SavedGame::load(SavedGame::Kind::Spider)) {
+        fadeTo(SolitaireSpiderScene::createResumedScene(std::move(*kept)));
+        return;
+    }
     // Built once; a later press shows the same dialog again.
     if (Node* dialog = getChildByName("selectsuit")) {
         dialog->setVisible(true);
@@ -153,4 +183,32 @@ void MainMenuScene::openDaily() {
     view->print();
     addChild(view, kDialogZ, "layercalendar");
     view->selectThisDay();
+}
+
+// Closes the quit question when it is shown, asks it when nothing else is: a shown dialog
+// takes this press itself.
+void MainMenuScene::onBackKey() {
+    for (const char* dialog : {"selectsuit", "layercalendar", StatsLayer::kName}) {
+        Node* shown = getChildByName(dialog);
+        if (shown && shown->isVisible()) return;
+    }
+    toggleQuitDialog();
+}
+
+void MainMenuScene::toggleQuitDialog() {
+    if (Node* quit = getChildByName(kQuitDialogName)) {
+        quit->setVisible(!quit->isVisible());
+        return;
+    }
+    RefPtr<Node> quit = engine::ui::LayoutLoader::createNode("dialogQuit.csb");
+    if (!quit) return;
+    // The layout asks about a match; here it asks about the program.
+    if (auto* title = engine::ui::seekWidget<engine::ui::Text>(quit, "Text_Title"))
+        title->setString("Quit Solitaire?");
+    if (auto* question = engine::ui::seekWidget<engine::ui::Text>(quit, "Text_Question"))
+        question->setString("Any game in progress is kept.");
+    onClick(quit, "Button_Quit", [] { GameApplication::getInstance()->quit(); });
+    Node* raw = quit.get();
+    onClick(quit, "Button_Cancel", [raw] { raw->setVisible(false); });
+    addChild(quit, kDialogZ, kQuitDialogName);
 }

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/Layer.h"
+#include "engine/core/RefPtr.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 class Node;
 }
 
-// The hub screen: start Klondike, choose Spider's suits, open the daily challenge. The title
-// drops in from above and the buttons swing in from the sides; Online and Rank are shown
-// but lead nowhere yet.
+// The hub screen: start (or continue) Klondike, choose Spider's suits (or continue the kept
+// Spider game), open the daily challenge, see the statistics (Rank). The title drops in from
+// above and the buttons swing in from the sides; Online is shown but leads nowhere yet. The
+// back key asks whether to quit.
 class MainMenuScene : public engine::Layer {
   public:
     static constexpr const char* kName = "MainMenuScene";
@@ -30,7 +33,14 @@ class MainMenuScene : public engine::Layer {
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<MainMenuScene> create();
 
+    // Before the dialogs' own listeners: a back press that closes one of them does not
+    // also ask to quit.
+    static constexpr int kKeyPriority = 1;
+    static constexpr const char* kQuitDialogName = "dialogquit";
+
+    ~MainMenuScene() override;
     bool init() override;
+    void onExit() override;
 
     engine::Node* getLayoutRoot() const { return layoutRoot; }
 
@@ -47,6 +57,9 @@ class MainMenuScene : public engine::Layer {
     void startSolitaire();
     void openSpider();
     void openDaily();
+    void onBackKey();
+    void toggleQuitDialog();
 
     engine::Node* layoutRoot = nullptr;
+    engine::RefPtr<engine::EventListenerKeyboard> keyListener;
 };

@@ -69,6 +69,7 @@ void SelectSuitLayer::startSpider(int numberOfSuits) {
     GameData* data = GameData::getInstance();
     data->setGameType(GameData::GameType::Normal);
     data->setNumberOfSuit(numberOfSuits);
+    data->keepChoices();
     RefPtr<engine::Scene> scene = SolitaireSpiderScene::createScene();
     if (!scene) return;
     if (RefPtr<engine::TransitionFade> fade = engine::TransitionFade::create(kSceneFade, scene)) {

@@ -123,8 +123,10 @@ void SettingLayer::bindDrawCount() {
     Node* root = layoutRoot;
     RadioGroup draw{[root] { return root; }, {"CheckBox_1Draw", "CheckBox_3Draw"}, {1, 3}};
     const int current = GameData::getInstance()->getDropCount() == 1 ? 1 : 3;
-    bindRadio(draw, current, false,
-              [](int count) { GameData::getInstance()->setDropCount(count); });
+    bindRadio(draw, current, false, [](int count) {
+        GameData::getInstance()->setDropCount(count);
+        GameData::getInstance()->keepChoices();
+    });
 }
 
 void SettingLayer::bindScoring(SolitaireKlondikeScene* scene) {
@@ -136,6 +138,7 @@ void SettingLayer::bindScoring(SolitaireKlondikeScene* scene) {
                         static_cast<int>(GameData::ScoringType::Vegas)}};
     bindRadio(scoring, scene->getScoreType(), true, [](int type) {
         GameData::getInstance()->setScoringType(static_cast<GameData::ScoringType>(type));
+        GameData::getInstance()->keepChoices();
     });
 }
 

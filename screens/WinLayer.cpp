@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "screens/MenuLayer.h"
+#include "screens/StatsLayer.h"
 #include "settings/GameData.h"
 
 namespace {
@@ -73,7 +74,10 @@ bool WinLayer::init(SolitaireKlondikeScene* scene) {
         scene->newGame();
     });
     onClick(root, "Button_MainMenu", [] { MenuLayer::leaveForMainMenu(); });
-    // The suit choice that Spider's New Game opens above the result takes its own back key.
+    // Over the play screen, above this dialog: closing it comes back here.
+    onClick(root, "Button_Stats", [scene] { StatsLayer::open(scene); });
+    // The suit choice that Spider's New Game opens above the result, and the statistics,
+    // take their own back key.
     keyListener = MenuLayer::listenForBackKey(MenuLayer::kTopDialogKeyPriority, [this] {
         if (MenuLayer::isTopDialog(this)) MenuLayer::leaveForMainMenu();
     });

@@ -14,6 +14,10 @@
 
 namespace {
 
+constexpr const char* kDropCountKey = "dropcount";
+constexpr const char* kScoringTypeKey = "scoringtype";
+constexpr const char* kSuitsKey = "numberofsuit";
+
 GameData*& instance() {
     static GameData* data = nullptr;
     return data;
@@ -47,6 +51,20 @@ GameData::GameData()
     setSkinCardFace(store()->getIntegerForKey("skincardface", 1));
     setSkinCardBack(store()->getIntegerForKey("skincardback", 1));
     setSkinBackground(store()->getIntegerForKey("skinbg", 3));
+    // A kept choice the game does not offer (a hand-edited store) leaves the default.
+    const int draw = store()->getIntegerForKey(kDropCountKey, 1);
+    if (draw == 1 || draw == 3) dropCount = draw;
+    const int scoring = store()->getIntegerForKey(kScoringTypeKey, 1);
+    if (scoring >= 0 && scoring <= 2) scoringType = static_cast<ScoringType>(scoring);
+    const int suits = store()->getIntegerForKey(kSuitsKey, 1);
+    if (suits == 1 || suits == 2 || suits == 4) numberOfSuit = suits;
+}
+
+void GameData::keepChoices() {
+    store()->setIntegerForKey(kDropCountKey, dropCount);
+    store()->setIntegerForKey(kScoringTypeKey, static_cast<int>(scoringType));
+    store()->setIntegerForKey(kSuitsKey, numberOfSuit);
+    store()->flush();
 }
 
 GameData* GameData::getInstance() {

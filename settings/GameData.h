@@ -8,9 +8,10 @@
 class SolitaireKlondikeScene;
 
 // The settings of this run, today's and the selected date, the skins, the best scores, the
-// pause flag and the last fresh deal. The one instance lives from the first getInstance()
-// to the end of the process. Plain accessors only store or return their field; the records
-// (best scores, solved days, first play, skins) are written to the store and flushed at
+// pause flag and the last fresh deal. The player's choices of draw count, scoring and suits
+// start from the store (keepChoices() writes them). The one instance lives from the first
+// getInstance() to the end of the process. Plain accessors only store or return their field; the
+// records (best scores, solved days, first play, skins) are written to the store and flushed at
 // once, so that a crash right after a win loses nothing.
 class GameData final {
   public:
@@ -70,6 +71,11 @@ class GameData final {
     void setBestScoreSolitaire(int score);
     void setBestScoreVegas(int score);
     void setBestScoreSpider(int score);
+
+    // Writes the draw count, the scoring type and the Spider suit count to the store, so the
+    // next start begins with them (the settings and suit dialogs call it on a choice). The
+    // game type is not kept: every start begins with a Normal deal.
+    void keepChoices();
 
     // Remembers the month of the first date ever learnt (year * 12 + month), once; a stored
     // month outside the known years reads as none and is replaced.

@@ -108,6 +108,15 @@ RefPtr<engine::Scene> SolitaireSpiderScene::createScene() {
     return scene;
 }
 
+RefPtr<engine::Scene> SolitaireSpiderScene::createResumedScene(SavedGame game) {
+    RefPtr<engine::Scene> scene = engine::Scene::create();
+    RefPtr<SolitaireSpiderScene> layer(new SolitaireSpiderScene());
+    layer->keeper.resumeWith(std::move(game));
+    if (!scene || !layer->init()) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
 RefPtr<SolitaireSpiderScene> SolitaireSpiderScene::create() {
     RefPtr<SolitaireSpiderScene> layer(new SolitaireSpiderScene());
     if (!layer->init()) return nullptr;
@@ -203,6 +212,20 @@ void SolitaireSpiderScene::startGame() {
     layOutStock();
     listenForTouches();
     schedule([this](float dt) { updateTime(dt); }, "updateTime");
+}
+
+void SolitaireSpiderScene::layOutAtRest() {
+    for (int column = 0; column < Model::kColumnCount; ++column) {
+        BlankCard* marker = spiderModel->getFieldBlank(column);
+        marker->setPosition(tablePosition(column, 0));
+        addChild(marker, kMarkerZ);
+    }
+    for (Trump* card : spiderModel->getAllCards()) {
+        card->setPosition(tablePosition(pileOf(card), placeOf(card)));
+        addChild(card, pileOf(card) + placeOf(card));
+    }
+    listenForTouches();
+    afterDealWait([this] { schedule([this](float dt) { updateTime(dt); }, "updateTime"); });
 }
 
 void SolitaireSpiderScene::dealTableau() {

@@ -32,6 +32,8 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
 
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<SolitaireSpiderScene> create();
+    // A screen that continues a kept game: no suit choice, no deal (see GameKeeper).
+    static engine::RefPtr<engine::Scene> createResumedScene(SavedGame game);
 
     bool init() override;
 
@@ -70,6 +72,7 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    void layOutAtRest() override;
 
     // The cards that move with the selected card: it and every card on it, when they are of
     // its suit and each one lower than the card under it; otherwise none.
@@ -91,6 +94,8 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     const char* helpPage() const override;
 
   private:
+    friend class GameKeeper;
+
     void dealTableau();
     void layOutStock();
     bool moveOneRunToDrop();

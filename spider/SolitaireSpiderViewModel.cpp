@@ -20,6 +20,15 @@ engine::RefPtr<SolitaireSpiderViewModel> SolitaireSpiderViewModel::create() {
     return model;
 }
 
+engine::RefPtr<SolitaireSpiderViewModel> SolitaireSpiderViewModel::createWithDeal(
+    engine::RefVector<TrumpData> cards) {
+    engine::RefPtr<SolitaireSpiderViewModel> model(new SolitaireSpiderViewModel());
+    if (!model->Node::init() || !isSpiderDeck(cards)) return nullptr;
+    model->deal = std::move(cards);
+    model->layOut();
+    return model;
+}
+
 bool SolitaireSpiderViewModel::init() {
     if (!Node::init()) return false;
     deal = takeDeal();
@@ -153,6 +162,9 @@ bool SolitaireSpiderViewModel::isSpiderSequence(const Trump* lower, const Trump*
 }
 
 bool SolitaireSpiderViewModel::isSpiderDrop(const Trump* a, const Trump* b) {
-    return a->getData()->getSuit() == b->getData()->getSuit() &&
-           a->getData()->getValue() + 1 == b->getData()->getValue();
+    return isSpiderDrop(a->getData(), b->getData());
+}
+
+bool SolitaireSpiderViewModel::isSpiderDrop(const TrumpData* a, const TrumpData* b) {
+    return a->getSuit() == b->getSuit() && a->getValue() + 1 == b->getValue();
 }

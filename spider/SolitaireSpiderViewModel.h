@@ -29,6 +29,10 @@ class SolitaireSpiderViewModel : public engine::Node {
     static constexpr float kCardScale = 0.7f;
 
     static engine::RefPtr<SolitaireSpiderViewModel> create();
+    // A table of these 104 records, laid out as the deal lays them (a kept game, whose cards
+    // then go to their places); no deal is drawn and the saved deal is left alone.
+    static engine::RefPtr<SolitaireSpiderViewModel> createWithDeal(
+        engine::RefVector<TrumpData> cards);
     // Lays out a new deal, or the saved one again when the game is a replay.
     bool init() override;
 
@@ -59,6 +63,7 @@ class SolitaireSpiderViewModel : public engine::Node {
     static bool isSpiderSequence(const Trump* lower, const Trump* moving);
     // Same suit, and b one higher than a.
     static bool isSpiderDrop(const Trump* a, const Trump* b);
+    static bool isSpiderDrop(const TrumpData* a, const TrumpData* b);
 
   private:
     engine::RefVector<TrumpData> takeDeal();

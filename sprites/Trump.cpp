@@ -157,6 +157,11 @@ void Trump::recordMove() {
     positions.push_back(getPosition());
 }
 
+void Trump::setHistory(engine::RefVector<TrumpData> records, std::vector<engine::Vec2> places) {
+    states = std::move(records);
+    positions = std::move(places);
+}
+
 bool Trump::restoresAtOnce() const {
     return data->getFieldX() == kCoveredWastePile && getParent() != nullptr &&
            getParent()->getName() == kKlondikeScreen;

@@ -55,6 +55,9 @@ class Trump : public engine::Sprite {
     // Undo history, one entry per recorded move, oldest first.
     const engine::RefVector<TrumpData>& getStates() const { return states; }
     const std::vector<engine::Vec2>& getPositions() const { return positions; }
+    // A kept game's history in place of this card's own (a resumed game): one record and
+    // one table position per move, oldest first.
+    void setHistory(engine::RefVector<TrumpData> records, std::vector<engine::Vec2> places);
     engine::Sprite* getHighlight() const { return highlight; }
 
     // The face cell of a card on the sheet, in points from the top-left corner.

@@ -26,18 +26,9 @@ int JsonText::depth(const std::string& text, int limit) {
     return deepest;
 }
 
-bool JsonText::parse(const std::string& text, rapidjson::Document& document, std::string& problem) {
-    if (depth(text) > kMaxDepth) {
-        problem = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return false;
-    }
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        problem = std::string(rapidjson::GetParseError_En(document.GetParseError())) +
-                  " at offset " + std::to_string(document.GetErrorOffset());
-        return false;
-    }
-    return true;
+std::string JsonText::parseError(const rapidjson::Document& document) {
+    return std::string(rapidjson::GetParseError_En(document.GetParseError())) + " at offset " +
+           std::to_string(document.GetErrorOffset());
 }
 
 }  // namespace engine

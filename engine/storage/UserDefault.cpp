@@ -147,12 +147,8 @@ void UserDefault::load() {
 
 void UserDefault::setAside(const std::string& reason) {
     std::string path = getStorePath();
-    std::string aside;
-    for (int n = 1;; ++n) {
-        aside = path + ".damaged-" + std::to_string(n);
-        if (!exists(aside)) break;
-    }
-    if (::rename(path.c_str(), aside.c_str()) == 0) {
+    std::string aside = setFileAside(path);
+    if (!aside.empty()) {
         logWarning(kTag, "the store %s could not be read (%s); kept it as %s and started afresh",
                    path.c_str(), reason.c_str(), aside.c_str());
     } else {
@@ -203,6 +199,22 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     if (values_.erase(key) != 0) dirty_ = true;
+}
+
+std::string UserDefault::setFileAside(const std::string& path) {
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = path + ".damaged-" + std::to_string(n);
+        if (!exists(aside)) break;
+    }
+    return ::rename(path.c_str(), aside.c_str()) == 0 ? aside : "";
+}
+
+bool UserDefault::writeFileDurably(const std::string& path, const std::string& text) {
+    size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    if (dir.empty()) dir = "/";
+    return makeDirectories(dir) && writeDurably(dir, path, text);
 }
 
 bool UserDefault::flush() {

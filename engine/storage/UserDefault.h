@@ -43,6 +43,14 @@ class UserDefault {
     // True when the store on disk could not be read and this run keeps to memory.
     bool isDetached() const { return detached_; }
 
+    // The store's way of writing any file of its folder (the saved games use it too): the
+    // folder is made if needed, then the same temporary file, sync and rename as flush().
+    // False when it could not; the file is then as it was.
+    static bool writeFileDurably(const std::string& path, const std::string& text);
+    // Renames a file that cannot be used to <path>.damaged-<n>, the first n not taken; the
+    // new name, or "" when it could not be moved.
+    static std::string setFileAside(const std::string& path);
+
     using Value = std::variant<int, bool, std::string>;
     // Text of the store as it would be written; parse() reads it back, false on damage.
     static std::string serialize(const std::map<std::string, Value>& values);

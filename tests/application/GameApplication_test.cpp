@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "engine/jni/HostMethods.h"
 #include "engine/storage/UserDefault.h"
 #include "host/AppActivityStandIn.h"
+#include "klondike/SavedGame.h"
+#include "klondike/SolitaireKlondikeScene.h"
 #include "settings/GameData.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -159,3 +162,40 @@ TEST_F(GameApplicationTest, StoppedMusicStaysStoppedAcrossBackgroundAndForegroun
 }
 
 }  // namespace
+
+TEST_F(GameApplicationTest, GoingAwayKeepsTheRunningGameWithTheClockOfNow) {
+    using Kind = SavedGame::Kind;
+    struct Away {
+        const char* label;
+        std::function<void()> leave;
+    };
+    const Away ways[] = {
+        {"background", [this] { app->applicationDidEnterBackground(); }},
+        {"window closed", [this] { app->applicationWillTerminate(); }},
+    };
+    for (const Away& way : ways) {
+        SCOPED_TRACE(way.label);
+        Director::getInstance()->replaceScene(SolitaireKlondikeScene::createScene());
+        runner.advance(5);
+        auto* game = GameData::getInstance()->getTheGame();
+        ASSERT_NE(game, nullptr);
+        runner.tap({780, 1010});
+        runner.advance(1);
+        std::optional<SavedGame> atRest = SavedGame::load(Kind::Klondike);
+        ASSERT_TRUE(atRest);
+        runner.advance(4);
+        // A move whose card still flies is not kept half made: the last rest is, with the
+        // clock of now.
+        runner.tap({780, 1010});
+        ASSERT_TRUE(game->isCardMove());
+        way.leave();
+        std::optional<SavedGame> kept = SavedGame::load(Kind::Klondike);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->moves, atRest->moves);
+        EXPECT_EQ(kept->cards, atRest->cards);
+        EXPECT_DOUBLE_EQ(kept->timePlay, game->getTimePlay());
+        EXPECT_GT(kept->timePlay, atRest->timePlay);
+        Director::getInstance()->startAnimation();
+        SavedGame::remove(Kind::Klondike);
+    }
+}

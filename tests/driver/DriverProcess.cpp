@@ -1,5 +1,7 @@
 #include "DriverProcess.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,5 +68,50 @@ DriverRun runGame(const std::vector<std::string>& args, const std::string& input
     unlink(inName);
     unlink(outName);
     unlink(errName);
+    return run;
+}
+
+DriverRun runGameKilledAfter(const std::vector<std::string>& args, const std::string& input,
+                             std::size_t lines) {
+    char inName[] = "/tmp/solitaire-in-XXXXXX";
+    int inFd = mkstemp(inName);
+    if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
+    lseek(inFd, 0, SEEK_SET);
+    int out[2];
+    if (pipe(out) != 0) return {};
+    DriverRun run;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(inFd, 0);
+        dup2(out[1], 1);
+        int devNull = ::open("/dev/null", O_WRONLY);
+        dup2(devNull, 2);
+        close(out[0]);
+        std::vector<char*> argv;
+        std::string program = SOLITAIRE_PROGRAM;
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("LSAN_OPTIONS", "suppressions=" SOLITAIRE_SOURCE_DIR "/tests/lsan.supp", 0);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::size_t seen = 0;
+    char c = 0;
+    while (seen < lines && read(out[0], &c, 1) == 1) {
+        run.out += c;
+        if (c == '\n') ++seen;
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    close(out[0]);
+    close(inFd);
+    unlink(inName);
     return run;
 }

@@ -16,3 +16,8 @@ struct DriverRun {
 // its environment after that (e.g. SDL_VIDEODRIVER and DISPLAY, for a machine without one).
 DriverRun runGame(const std::vector<std::string>& args, const std::string& input,
                   const std::vector<std::string>& unset = {});
+
+// As runGame, but the process is killed (SIGKILL) as soon as it has printed `lines` lines:
+// it is then somewhere in the commands after them, whatever it was doing.
+DriverRun runGameKilledAfter(const std::vector<std::string>& args, const std::string& input,
+                             std::size_t lines);

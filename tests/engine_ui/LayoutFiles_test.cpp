@@ -20,6 +20,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "settings/GameStats.h"
 #include "support/LogCapture.h"
 
 using engine::Node;
@@ -125,7 +126,19 @@ std::vector<Need> winLayer() {
                            {"Text_Moves", Kind::Text},
                            {"Text_Time", Kind::Text},
                            {"Text_BestScore", Kind::Text}};
-    append(n, buttons("", {"Button_Replay", "Button_NewGame", "Button_MainMenu"}));
+    append(n, buttons("", {"Button_Replay", "Button_NewGame", "Button_MainMenu", "Button_Stats"}));
+    return n;
+}
+
+std::vector<Need> statsLayer() {
+    std::vector<Need> n = buttons("", {"Button_Cancel", "Button_Reset"});
+    append(n, buttons("confirmreset/", {"Button_ResetYes", "Button_ResetNo"}));
+    for (const std::string& mode : GameStats::modes()) {
+        for (const char* label :
+             {"Text_Mode", "Text_Played", "Text_Won", "Text_WinRate", "Text_Streak",
+              "Text_LongestStreak", "Text_BestTime", "Text_FewestMoves", "Text_BestScore"})
+            n.push_back({mode + "/" + label, Kind::Text});
+    }
     return n;
 }
 
@@ -160,6 +173,7 @@ std::vector<LayoutFile> layoutFiles() {
         {"AutoLayer.csb", true, buttons("", {"Button_Yes", "Button_No"})},
         {"WinLayerOnline.csb", true, winOnline},
         {"CalendarLayer.csb", true, calendar()},
+        {"StatsLayer.csb", true, statsLayer()},
     };
 }
 
@@ -229,6 +243,9 @@ TEST_F(LayoutFilesTest, EveryButtonAndCheckBoxTakesATapAtTheCentreOfItsBox) {
             EXPECT_LE(box.getMaxX(), 960);
             EXPECT_GE(box.getMinY(), 0);
             EXPECT_LE(box.getMaxY(), 1280);
+            // A part the game shows on demand (the statistics' reset question) is shown
+            // as the game would; it is listed after what it covers.
+            for (Node* n = w; n != root; n = n->getParent()) n->setVisible(true);
             taps.clear();
             tap(w);
             EXPECT_EQ(taps, (std::map<std::string, int>{{path, 1}}));

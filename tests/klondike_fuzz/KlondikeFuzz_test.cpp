@@ -1,6 +1,7 @@
 // Plays many seeded Klondike games with random touches, drags and button presses, some of
 // them while cards are still flying, and checks the table after every frame on which it is
-// at rest. At the end of each game it undoes every move and expects the deal back exactly.
+// at rest. Now and then the program "restarts" with the game it kept, which must come back
+// exactly. At the end of each game it undoes every move and expects the deal back exactly.
 //
 // KLONDIKE_FUZZ_GAMES (default 10) and KLONDIKE_FUZZ_ACTIONS (default 300) make it longer;
 // KLONDIKE_FUZZ_SEED starts at another seed.
@@ -63,8 +64,8 @@ class FuzzGame {
             undoEverything();
         }
         if (std::getenv("KLONDIKE_FUZZ_VERBOSE")) {
-            std::printf("seed %u: %d moves, %zu to undo, %zu on the foundations%s\n", seed_, moves,
-                        history, up, finished ? ", won" : "");
+            std::printf("seed %u: %d moves, %zu to undo, %zu on the foundations%s, %d restarts\n",
+                        seed_, moves, history, up, finished ? ", won" : "", restarts);
         }
     }
 
@@ -193,6 +194,10 @@ class FuzzGame {
             } else {
                 playALegalMove();
             }
+            return;
+        }
+        if (pick(40) == 0) {
+            restartWithKeptGame();
             return;
         }
         int roll = pick(100);
@@ -329,6 +334,19 @@ class FuzzGame {
         t.dragFinger(gripOf(o.card), o.to);
     }
 
+    // The program ends and starts again with the game it kept: table, undo history, score,
+    // moves, hint charges and clock come back exactly, and play goes on from there.
+    void restartWithKeptGame() {
+        lastAction = "restart with the kept game";
+        settle();
+        if (t.screen->isCardMove() || t.screen->getTouchId() != -1 || won() ||
+            t.screen->getMoves() == 0) {
+            return;
+        }
+        t.restartAndExpectTheSameGame(where());
+        ++restarts;
+    }
+
     void tapSomething() { fuzz::Gestures::tapSomething(*this); }
 
     void twoFingers() { fuzz::Gestures::twoFingers(*this); }
@@ -408,6 +426,7 @@ class FuzzGame {
     std::mt19937 rng;
     unsigned seed_;
     int step = -1;
+    int restarts = 0;
     std::string lastAction = "deal";
     std::vector<klondike_test::CardState> dealt;
 };

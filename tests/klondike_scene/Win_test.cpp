@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/KeyCode.h"
+#include "klondike/SavedGame.h"
 #include "klondike_scene/KlondikeTable.h"
 #include "screens/AutoLayer.h"
+#include "screens/StatsLayer.h"
 #include "screens/WinLayer.h"
+#include "settings/GameStats.h"
 
 using klondike_test::KlondikeTable;
 
@@ -335,4 +340,56 @@ TEST(KlondikeWinDialog, OnTheSpiderScreenItShowsTheSpiderBestAndOffersNothing) {
     EXPECT_EQ(t.label("Text_BestScore", dialog), "777");
     EXPECT_EQ(t.label("Text_Time", dialog), "0:01");
     EXPECT_EQ(t.data()->getBestScoreSolitaire(), 5);
+}
+
+TEST(KlondikeWin, AWinCountsInTheStatisticsOfItsModeAndLeavesNoGameToResume) {
+    KlondikeTable t;
+    oneCardToGo(t);
+    // The winning move is the first: the game never came to rest before it.
+    win(t);
+    EXPECT_FALSE(std::filesystem::exists(SavedGame::path(SavedGame::Kind::Klondike)));
+    const GameStats::Figures f = GameStats::get("daily");
+    EXPECT_EQ(f.played, 1);
+    EXPECT_EQ(f.won, 1);
+    EXPECT_EQ(f.streak, 1);
+    EXPECT_EQ(f.fewestMoves, t.screen->getMoves());
+    EXPECT_EQ(f.bestScore, t.screen->getScore());
+    EXPECT_EQ(f.bestTimeMs, static_cast<int>(t.screen->getTimePlay() * 1000 + 0.5));
+    EXPECT_EQ(t.screen->getStatsMode(), "daily");
+}
+
+TEST(KlondikeWin, AGameIsKeptOnlyOnceAMoveCameToRest) {
+    KlondikeTable t;
+    t.deal();
+    const std::string file = SavedGame::path(SavedGame::Kind::Klondike);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    t.run.tap({780, 1010});
+    EXPECT_FALSE(std::filesystem::exists(file)) << "kept while the card still flies";
+    t.run.advance(1);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::optional<SavedGame> kept = SavedGame::load(SavedGame::Kind::Klondike);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->moves, 1);
+    EXPECT_EQ(kept->gameType, static_cast<int>(GameData::GameType::Daily));
+    EXPECT_EQ(kept->dailyYear, 2025);
+    EXPECT_EQ(kept->dailyMonth, 4);
+    EXPECT_EQ(kept->dailyDay, 1);
+    EXPECT_EQ(GameStats::get("daily").played, 1);
+}
+
+TEST(KlondikeWin, TheStatisticsOpenOverTheResultAndTheBackKeyClosesThemFirst) {
+    KlondikeTable t;
+    oneCardToGo(t);
+    win(t);
+    t.run.advance(11);
+    engine::Node* result = t.find("winlayer");
+    ASSERT_TRUE(result && result->isVisible());
+    t.press("Button_Stats", result);
+    engine::Node* stats = t.find(StatsLayer::kName);
+    ASSERT_TRUE(stats && stats->isVisible());
+    EXPECT_EQ(t.label("Text_Won", t.find("daily", stats)), "1");
+    t.run.keyBack();
+    EXPECT_FALSE(stats->isVisible());
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_EQ(engine::Director::getInstance()->getPendingScene(), nullptr);
 }

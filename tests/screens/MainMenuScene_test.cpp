@@ -9,8 +9,13 @@
 #include "engine/actions/EaseBounceOut.h"
 #include "engine/actions/EaseElasticOut.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "screens/GameApplication.h"
 #include "screens/ScreenTest.h"
+#include "screens/StatsLayer.h"
 #include "screens/WaitLayer.h"
+#include "settings/GameStats.h"
 
 using engine::Node;
 
@@ -131,25 +136,69 @@ TEST_F(MainMenuTest, SolitaireDuringTheEntranceStartsANormalGameAtOnce) {
     EXPECT_EQ(data()->getGameType(), GameData::GameType::Normal);
 }
 
-TEST_F(MainMenuTest, OnlineAndRankChangeNothingAndPlayNothing) {
-    for (const char* name : {"Button_Online", "Button_Rank"}) {
-        SCOPED_TRACE(name);
-        MainMenuScene* menu = openMenu();
-        run(3.5);
-        host();
-        sounds();
-        const std::size_t children = menu->getChildren().size();
-        const std::size_t sceneChildren = director()->getRunningScene()->getChildren().size();
-        click(name);
-        run(2);
-        EXPECT_TRUE(host().empty());
-        EXPECT_TRUE(sounds().empty());
-        EXPECT_EQ(director()->getPendingScene(), nullptr);
-        EXPECT_EQ(screen(), menu);
-        EXPECT_EQ(menu->getChildren().size(), children);
-        EXPECT_EQ(director()->getRunningScene()->getChildren().size(), sceneChildren);
-        EXPECT_EQ(data()->getGameType(), GameData::GameType::Normal);
-    }
+TEST_F(MainMenuTest, OnlineChangesNothingAndPlaysNothing) {
+    MainMenuScene* menu = openMenu();
+    run(3.5);
+    host();
+    sounds();
+    const std::size_t children = menu->getChildren().size();
+    const std::size_t sceneChildren = director()->getRunningScene()->getChildren().size();
+    click("Button_Online");
+    run(2);
+    EXPECT_TRUE(host().empty());
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(director()->getPendingScene(), nullptr);
+    EXPECT_EQ(screen(), menu);
+    EXPECT_EQ(menu->getChildren().size(), children);
+    EXPECT_EQ(director()->getRunningScene()->getChildren().size(), sceneChildren);
+    EXPECT_EQ(data()->getGameType(), GameData::GameType::Normal);
+}
+
+TEST_F(MainMenuTest, RankShowsTheStatisticsAndTheBackKeyClosesThemWithoutAskingToQuit) {
+    GameStats::recordPlayed("spider-2suits");
+    openMenu();
+    run(3.5);
+    sounds();
+    click("Button_Rank");
+    Node* stats = dialog(StatsLayer::kName);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_TRUE(stats->isVisible());
+    EXPECT_EQ(sounds(), (std::vector<std::string>{kClick}));
+    auto* played = engine::ui::seekWidget<engine::ui::Text>(
+        engine::ui::seekWidgetByName(stats, "spider-2suits"), "Text_Played");
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->getString(), "1");
+    keyBack();
+    EXPECT_FALSE(stats->isVisible());
+    EXPECT_EQ(dialog(MainMenuScene::kQuitDialogName), nullptr);
+    // Shown again, it reads the figures of now.
+    GameStats::recordPlayed("spider-2suits");
+    click("Button_Rank");
+    EXPECT_EQ(played->getString(), "2");
+}
+
+TEST_F(MainMenuTest, TheBackKeyAsksToQuitAndQuitEndsTheProgram) {
+    int ended = 0;
+    GameApplication::getInstance()->setQuitHandler([&ended] { ++ended; });
+    openMenu();
+    run(3.5);
+    keyBack();
+    Node* quit = dialog(MainMenuScene::kQuitDialogName);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(quit->isVisible());
+    EXPECT_EQ(engine::ui::seekWidget<engine::ui::Text>(quit, "Text_Title")->getString(),
+              "Quit Solitaire?");
+    keyBack();
+    EXPECT_FALSE(quit->isVisible());
+    keyBack();
+    click("Button_Cancel");
+    EXPECT_FALSE(quit->isVisible());
+    EXPECT_EQ(ended, 0);
+    keyBack();
+    click("Button_Quit");
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(GameApplication::getInstance()->isQuitRequested());
+    GameApplication::getInstance()->setQuitHandler(nullptr);
 }
 
 TEST_F(MainMenuTest, SpiderReportsTheScreenAndClicksWithoutLeaving) {

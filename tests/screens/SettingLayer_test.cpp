@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -261,6 +262,8 @@ TEST_F(SettingsTest, OnlyTheCrossAfterARuleChangeReplays) {
     for (const CloseCase& c : kCloseCases) {
         SCOPED_TRACE(c.label);
         forgetProcessState();
+        // The rules chosen in one case are kept in the store; each case starts from none.
+        std::filesystem::remove(engine::UserDefault::getStorePath());
         game = startKlondike();
         Node* settings = openSettings();
         for (const std::string& press : c.presses) click(press);

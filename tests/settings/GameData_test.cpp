@@ -105,13 +105,37 @@ TEST_F(GameDataTest, PlainSettersOnlyStoreTheirValue) {
     EXPECT_EQ(d->getDropCount(), 3);
     EXPECT_EQ(d->getCardFace(), "custom.png");
     EXPECT_EQ(d->getSkinCardFace(), 1);
-    // Not persisted: a new start is back to draw one, one suit, standard, normal.
+    // Not kept until keepChoices(): a new start is back to draw one, one suit, standard.
     GameData* again = restart();
     EXPECT_EQ(again->getDropCount(), 1);
     EXPECT_EQ(again->getNumberOfSuit(), 1);
     EXPECT_EQ(again->getScoringType(), GameData::ScoringType::Standard);
     EXPECT_EQ(again->getGameType(), GameData::GameType::Normal);
     EXPECT_EQ(again->getCardFace(), "cards/skin1.png");
+}
+
+TEST_F(GameDataTest, KeptChoicesSurviveARestartButTheGameTypeStartsNormal) {
+    data()->setDropCount(3);
+    data()->setNumberOfSuit(2);
+    data()->setScoringType(GameData::ScoringType::None);
+    data()->setGameType(GameData::GameType::Daily);
+    data()->keepChoices();
+    GameData* again = restart();
+    EXPECT_EQ(again->getDropCount(), 3);
+    EXPECT_EQ(again->getNumberOfSuit(), 2);
+    EXPECT_EQ(again->getScoringType(), GameData::ScoringType::None);
+    EXPECT_EQ(again->getGameType(), GameData::GameType::Normal);
+}
+
+TEST_F(GameDataTest, AKeptChoiceTheGameDoesNotOfferLeavesTheDefault) {
+    storeOnDisk()->setIntegerForKey("dropcount", 2);
+    UserDefault::getInstance()->setIntegerForKey("scoringtype", 9);
+    UserDefault::getInstance()->setIntegerForKey("numberofsuit", 3);
+    UserDefault::getInstance()->flush();
+    GameData* again = restart();
+    EXPECT_EQ(again->getDropCount(), 1);
+    EXPECT_EQ(again->getScoringType(), GameData::ScoringType::Standard);
+    EXPECT_EQ(again->getNumberOfSuit(), 1);
 }
 
 TEST_F(GameDataTest, EnumerationsHaveTheirStoredNumbers) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/storage/UserDefault.h"
 #include "screens/MainMenuScene.h"
 #include "screens/MenuLayerSpider.h"
 #include "screens/ScreenTest.h"
@@ -73,6 +74,8 @@ TEST_P(SelectSuitButtons, StartAFreshSpiderGameWithThatManySuits) {
     for (Trump* card : game->getSpiderModel()->getAllCards())
         dealt.insert(card->getData()->getSuit());
     EXPECT_EQ(dealt, c.dealt);
+    // The choice is the next start's too.
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("numberofsuit", 0), c.suits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, SelectSuitButtons,

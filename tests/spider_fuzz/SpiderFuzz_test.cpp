@@ -1,6 +1,7 @@
 // Plays many seeded Spider games in one, two and four suits with random taps, drags, stock
 // deals, hints, undos and dialogs, some of them while cards are still flying, and checks the
-// table after every frame on which it is at rest. At the end of each game it undoes every
+// table after every frame on which it is at rest. Now and then the program "restarts" with
+// the game it kept, which must come back exactly. At the end of each game it undoes every
 // move and expects the deal back exactly.
 //
 // SPIDER_FUZZ_GAMES (default 6) and SPIDER_FUZZ_ACTIONS (default 160) make it longer;
@@ -65,8 +66,9 @@ class FuzzGame {
             undoEverything();
         }
         if (std::getenv("SPIDER_FUZZ_VERBOSE")) {
-            std::printf("seed %u (%d suits): %d moves, %zu to undo, %zu cards off%s\n", seed_,
-                        kSuits[seed_ % 3], moves, history, off, finished ? ", won" : "");
+            std::printf("seed %u (%d suits): %d moves, %zu to undo, %zu cards off%s, %d restarts\n",
+                        seed_, kSuits[seed_ % 3], moves, history, off, finished ? ", won" : "",
+                        restarts);
         }
     }
 
@@ -139,6 +141,10 @@ class FuzzGame {
             // closes it, as a player would; taps on it could start another game.
             lastAction = "close the dialog";
             dispatcher()->dispatchKeyReleased(engine::kKeyBack);
+            return;
+        }
+        if (pick(40) == 0) {
+            restartWithKeptGame();
             return;
         }
         if (pick(100) < 12) {
@@ -305,6 +311,18 @@ class FuzzGame {
         dragCardTo(o.card, onColumn(o.column));
     }
 
+    // The program ends and starts again with the game it kept; play goes on from there.
+    void restartWithKeptGame() {
+        lastAction = "restart with the kept game";
+        settle();
+        if (t.screen->isCardMove() || t.screen->getTouchId() != -1 || won() ||
+            t.screen->getMoves() == 0) {
+            return;
+        }
+        t.restartAndExpectTheSameGame(where());
+        ++restarts;
+    }
+
     void tapSomething() { fuzz::Gestures::tapSomething(*this); }
 
     void twoFingers() { fuzz::Gestures::twoFingers(*this); }
@@ -411,6 +429,7 @@ class FuzzGame {
     std::mt19937 rng;
     unsigned seed_;
     int step = -1;
+    int restarts = 0;
     std::string lastAction = "deal";
     std::vector<spider_test::CardState> dealt;
     std::map<int, int> deck;

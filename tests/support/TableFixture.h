@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "cards/GameRandom.h"
@@ -24,8 +27,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "host/AppActivityStandIn.h"
+#include "klondike/SavedGame.h"
 #include "settings/GameData.h"
 #include "settings/SoundGame.h"
+#include "spider/SolitaireSpiderScene.h"
 #include "sprites/Trump.h"
 #include "support/TempDir.h"
 
@@ -103,6 +108,64 @@ class TableFixture {
         settle();
         takeSounds();
         takeHostCalls();
+    }
+
+    // A new start of the program that goes on with the game kept in the store folder, as
+    // the main menu's button does: the process forgets everything but the files, and the
+    // screen is built from the kept game. The old screen keeps its game first, as going to
+    // the background would.
+    void resumeKeptGame() {
+        constexpr bool spider = std::is_same_v<Screen, SolitaireSpiderScene>;
+        constexpr SavedGame::Kind kind =
+            spider ? SavedGame::Kind::Spider : SavedGame::Kind::Klondike;
+        if (screen) screen->keepGame();
+        screen = nullptr;
+        sceneRoot = nullptr;
+        engine::Director::getInstance()->reset();
+        GameData::destroyInstance();
+        SoundGame::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        std::optional<SavedGame> kept = SavedGame::load(kind);
+        ASSERT_TRUE(kept) << "no game kept";
+        sceneRoot = Screen::createResumedScene(std::move(*kept));
+        ASSERT_TRUE(sceneRoot);
+        engine::Director::getInstance()->runWithScene(sceneRoot);
+        screen = dynamic_cast<Screen*>(sceneRoot->getChildren().front());
+        ASSERT_TRUE(table().model()) << "the kept game was not laid out";
+    }
+
+    // Every card's undo history: where it lay and stood before each move.
+    std::vector<std::vector<CardState>> histories() const {
+        std::vector<std::vector<CardState>> out;
+        for (Trump* card : table().model()->getAllCards()) {
+            out.emplace_back();
+            for (std::size_t k = 0; k < card->getStates().size(); ++k) {
+                const TrumpData* was = card->getStates().at(k);
+                const engine::Vec2 stood = card->getPositions().at(k);
+                out.back().push_back({was->getSuit(), was->getValue(), was->getFieldX(),
+                                      was->getFieldY(), was->isReverse(), stood.x, stood.y});
+            }
+        }
+        return out;
+    }
+
+    // resumeKeptGame() on a table at rest, checking that table, undo history, score, moves,
+    // hint charges and clock come back exactly. `where` names the moment for a failure.
+    void restartAndExpectTheSameGame(const std::string& where) {
+        const std::vector<CardState> before = snapshot();
+        const auto history = histories();
+        const int score = screen->getScore();
+        const int moves = screen->getMoves();
+        const int penalty = screen->getPenalty();
+        const double clock = screen->getTimePlay();
+        resumeKeptGame();
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_EQ(snapshot(), before) << where;
+        ASSERT_EQ(histories(), history) << where;
+        EXPECT_EQ(screen->getScore(), score) << where;
+        EXPECT_EQ(screen->getMoves(), moves) << where;
+        EXPECT_EQ(screen->getPenalty(), penalty) << where;
+        EXPECT_EQ(screen->getTimePlay(), clock) << where;
     }
 
     // Follows the screen a replay brought in, once its deal has settled. Fatal when the
