@@ -30,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!error.empty());
         return 0;
     }
-    FUZZ_CHECK(options.draw == 1 || options.draw == 3);
-    FUZZ_CHECK(options.suits == 1 || options.suits == 2 || options.suits == 4);
-    FUZZ_CHECK(options.scoring >= 0 && options.scoring <= 2);
+    // Unset, the kept choices stand.
+    FUZZ_CHECK(!options.draw || *options.draw == 1 || *options.draw == 3);
+    FUZZ_CHECK(!options.suits || *options.suits == 1 || *options.suits == 2 || *options.suits == 4);
+    FUZZ_CHECK(!options.scoring || (*options.scoring >= 0 && *options.scoring <= 2));
     FUZZ_CHECK(options.start == "splash" || options.start == "menu" ||
                options.start == "klondike" || options.start == "spider");
     FUZZ_CHECK(!options.headless || !options.script.empty());
