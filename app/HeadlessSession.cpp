@@ -9,13 +9,18 @@
 namespace {
 // One renderer for the whole run keeps its textures between screenshots.
 std::unique_ptr<engine::SurfaceRenderer> shots;
+int screenWidth = 960;
+int screenHeight = 1280;
 }  // namespace
 
-HeadlessSession::HeadlessSession(const Options&) {
+HeadlessSession::HeadlessSession(const Options& options) {
     // The same text measure as the window, so layouts and screenshots match it.
     engine::SdlTextMeasure::install();
     // The screen the design is fitted to; the launch itself sets the design size.
-    engine::Director::getInstance()->setFrameSize(960, 1280);
+    screenWidth = options.screenWidth;
+    screenHeight = options.screenHeight;
+    engine::Director::getInstance()->setScreenSize(static_cast<float>(screenWidth),
+                                                   static_cast<float>(screenHeight));
     installHost();
     GameApplication::getInstance()->applicationDidFinishLaunching();
 }
@@ -26,7 +31,7 @@ HeadlessSession::~HeadlessSession() {
 
 ScriptDriver::Screenshot HeadlessSession::screenshotFunction() {
     return [](const std::string& file, std::string& error) {
-        if (!shots) shots = std::make_unique<engine::SurfaceRenderer>(960, 1280);
+        if (!shots) shots = std::make_unique<engine::SurfaceRenderer>(screenWidth, screenHeight);
         if (!shots->isValid()) {
             error = "no software renderer for screenshots";
             return false;

@@ -86,6 +86,7 @@ bool prepareLaunch(const Options& options, const char* argv0, std::string& error
     if (options.draw) data->setDropCount(*options.draw);
     if (options.scoring) data->setScoringType(static_cast<GameData::ScoringType>(*options.scoring));
     if (options.suits) data->setNumberOfSuit(*options.suits);
+    if (options.deal) data->nextDealNumber = *options.deal;
 
     GameApplication* app = GameApplication::nativeEntry();
     app->setResourceFolder(res);

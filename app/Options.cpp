@@ -2,9 +2,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "cards/DealNumber.h"
+
 namespace {
+
+// A screenshot surface this large is already 256 MB.
+constexpr long kMaxScreen = 8192;
 
 bool parseInt(const char* text, long& value) {
     char* end = nullptr;
@@ -26,7 +32,9 @@ const char* usageText() {
            "  --res DIR                      resource folder\n"
            "  --config FILE                  settings file (time service)\n"
            "  --seed N                       seed the random deals\n"
+           "  --deal N                       start Klondike with deal number N (1 to 2147483647)\n"
            "  --headless --script FILE|-     run without a window, driven by a script\n"
+           "  --size W H                     the headless screen in pixels (960 1280)\n"
            "  --help, --version\n";
 }
 
@@ -70,6 +78,26 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
                 return false;
             }
             out.seed = number;
+        } else if (arg == "--size") {
+            long height = 0;
+            const char* second = nullptr;
+            if (!needValue(value) || !needValue(second)) return false;
+            if (!parseInt(value, number) || !parseInt(second, height) || number < 1 || height < 1 ||
+                number > kMaxScreen || height > kMaxScreen) {
+                error = "--size takes a width and a height in pixels, 1 to " +
+                        std::to_string(kMaxScreen);
+                return false;
+            }
+            out.screenWidth = static_cast<int>(number);
+            out.screenHeight = static_cast<int>(height);
+        } else if (arg == "--deal") {
+            if (!needValue(value)) return false;
+            if (!parseInt(value, number) || !DealNumber::isValid(number)) {
+                error = "--deal takes a deal number from 1 to 2147483647, not '" +
+                        std::string(value) + "'";
+                return false;
+            }
+            out.deal = number;
         } else if (arg == "--start") {
             if (!needValue(value)) return false;
             std::string_view v = value;
@@ -109,6 +137,13 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             error = "unknown option '" + std::string(arg) + "'";
             return false;
         }
+    }
+    if (out.deal) {
+        if (out.start != "splash" && out.start != "klondike") {
+            error = "--deal starts a Klondike game; it does not go with --start " + out.start;
+            return false;
+        }
+        out.start = "klondike";
     }
     if (out.headless && out.script.empty()) {
         error = "--headless needs --script FILE (or - for standard input)";

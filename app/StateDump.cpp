@@ -28,9 +28,9 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 namespace {
 
 const std::set<std::string>& dialogNames() {
-    static const std::set<std::string> names = {"menulayer",  "helplayer", "settinglayer",
-                                                "selectsuit", "winlayer",  "layercalendar",
-                                                "dialogquit", "statslayer"};
+    static const std::set<std::string> names = {"menulayer",  "helplayer",  "settinglayer",
+                                                "selectsuit", "winlayer",   "layercalendar",
+                                                "dialogquit", "statslayer", "playdeal"};
     return names;
 }
 
@@ -141,6 +141,21 @@ void writeTable(SolitaireKlondikeScene* screen, Writer& w) {
     w.Int(screen->getMoves());
     w.Key("timePlay");
     w.Double(std::round(screen->getTimePlay() * 1000.0) / 1000.0);
+    // Klondike only: the deal's number (null for a deal file) and the solver's verdict on
+    // the table as it is (null while unknown).
+    auto* model = dynamic_cast<SolitaireSpiderScene*>(screen) ? nullptr : screen->getModel();
+    w.Key("dealNumber");
+    if (model && model->getDealNumber() > 0) {
+        w.Int64(model->getDealNumber());
+    } else {
+        w.Null();
+    }
+    w.Key("winnable");
+    if (const std::optional<bool> winnable = screen->isWinnable()) {
+        w.Bool(*winnable);
+    } else {
+        w.Null();
+    }
     if (!dynamic_cast<SolitaireSpiderScene*>(screen)) {
         w.Key("tableDropCount");
         w.Int(screen->getTableDropCount());
@@ -232,6 +247,13 @@ std::string StateDump::json() {
     w.Int(static_cast<int>(data->getScoringType()));
     w.Key("suits");
     w.Int(data->getNumberOfSuit());
+    w.Key("layout");
+    w.String(director->isLandscape() ? "landscape" : "portrait");
+    w.Key("design");
+    w.StartArray();
+    w.Int(static_cast<int>(director->getDesignResolutionSize().width));
+    w.Int(static_cast<int>(director->getDesignResolutionSize().height));
+    w.EndArray();
 
     engine::Scene* scene = director->getRunningScene();
     engine::Node* layer = scene && !scene->isTransition() ? screenLayer(scene) : nullptr;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "cards/DealNumber.h"
 #include "cards/GameRandom.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
@@ -49,23 +50,22 @@ int TrumpModel::getRandom(int n) {
 
 engine::RefVector<TrumpData> TrumpModel::dealFull() {
     error.clear();
+    number = 0;
     auto deck = orderedDeck();
     if (GameData::getInstance()->getGameType() == GameData::GameType::Normal) {
-        return shuffle(std::move(deck));
+        return dealNumbered(deck);
     }
     return dealFromFile(deck);
 }
 
-// Draws every card uniformly from all that remain. (Drawing from all but the last would
-// leave the king of suit 3 on top of the stock in every game.)
-engine::RefVector<TrumpData> TrumpModel::shuffle(engine::RefVector<TrumpData> deck) {
+// A fresh random deal is the deal of a number: the one asked for, else one drawn from the
+// run's generator.
+engine::RefVector<TrumpData> TrumpModel::dealNumbered(const engine::RefVector<TrumpData>& deck) {
+    long& asked = GameData::getInstance()->nextDealNumber;
+    number = DealNumber::isValid(asked) ? asked : DealNumber::draw();
+    asked = 0;
     engine::RefVector<TrumpData> deal;
-    while (deck.size() > 1) {
-        const int i = getRandom(static_cast<int>(deck.size()));
-        deal.pushBack(deck.at(i));
-        deck.erase(i);
-    }
-    deal.pushBack(deck.front());
+    for (int index : DealNumber::cards(number)) deal.pushBack(deck.at(static_cast<size_t>(index)));
     return deal;
 }
 

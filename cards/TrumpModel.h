@@ -8,7 +8,7 @@
 
 // Makes the 52 cards of one Klondike deal in the order the table lays them out: the first
 // 28 to the tableau columns, the other 24 to the stock (its top card last). A normal game is
-// shuffled; a daily or match game reads a winnable-deal file.
+// the deal of a deal number; a daily or match game reads a winnable-deal file.
 class TrumpModel {
   public:
     static constexpr int kDeckSize = 52;
@@ -17,6 +17,8 @@ class TrumpModel {
     // says why (the reason is also logged, naming the file). A shuffled deal never fails.
     engine::RefVector<TrumpData> dealFull();
     const std::string& lastError() const { return error; }
+    // The deal number of the last random deal (see DealNumber); 0 for a deal file.
+    long dealNumber() const { return number; }
 
     // Appends the card lines of the file (found through the search paths) to `lines`: the
     // text split at line feeds, keeping only lines of two characters or more.
@@ -42,11 +44,12 @@ class TrumpModel {
     static bool checkDealFile(const std::string& fileName, std::string& problem);
 
   private:
-    engine::RefVector<TrumpData> shuffle(engine::RefVector<TrumpData> deck);
+    engine::RefVector<TrumpData> dealNumbered(const engine::RefVector<TrumpData>& deck);
     engine::RefVector<TrumpData> dealFromFile(const engine::RefVector<TrumpData>& deck);
     bool pickCards(const std::vector<std::string>& lines, std::vector<int>& indices);
     engine::RefVector<TrumpData> fail(const std::string& fileName, const std::string& reason);
     static int fileNumber();
 
     std::string error;
+    long number = 0;
 };

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "cards/TrumpModel.h"
+#include "daily/DailyDifficulty.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Sprite.h"
@@ -310,6 +311,8 @@ void Calendar::showSelection() {
         playable = false;
     }
     setText("Text_Status", status);
+    setText("Text_Difficulty",
+            DailyDifficulty::of(TrumpModel::dailyFileNumber(), game->getDropCount()));
     // Dimmed while the date cannot be played; the status says why.
     if (auto* play = engine::ui::seekWidget<engine::ui::Button>(root, "Button_Play"))
         play->setEnabled(playable);

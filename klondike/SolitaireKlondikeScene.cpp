@@ -27,11 +27,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "host/AdMob.h"
+#include "klondike/KlondikeAdvisor.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
+#include "klondike/TableLayout.h"
+#include "klondike/WinnableDeal.h"
 #include "screens/AutoLayer.h"
 #include "screens/EndGameLayerOnline.h"
 #include "screens/HelpLayer.h"
 #include "screens/MenuLayer.h"
+#include "screens/PortraitFit.h"
 #include "screens/SettingLayer.h"
 #include "screens/WinLayer.h"
 #include "settings/GameData.h"
@@ -66,9 +70,13 @@ constexpr int kWinCardFirstStep = 5;
 constexpr float kWinGatherTime = 0.5f;
 constexpr float kSceneFade = 1.5f;
 constexpr float kDragThreshold = 50;
-constexpr float kBarToggleMinY = 256;
-constexpr float kBarToggleMaxY = 640;
 constexpr float kMatchSeconds = 300;
+constexpr float kHintMessageTime = 4;
+constexpr Vec2 kDealNumberPlace{480, 1118};
+constexpr float kDealNumberSize = 20;
+constexpr Vec2 kHintMessagePlace{480, 560};
+constexpr float kHintMessageWidth = 760;
+constexpr float kHintMessageSize = 34;
 
 constexpr int kDragZ = 999;
 constexpr int kDialogZ = 9999;
@@ -92,25 +100,11 @@ constexpr int kDeckSize = 52;
 constexpr int kAce = 1;
 constexpr int kKing = 13;
 
-constexpr float kColumnX = 180;
-constexpr float kColumnStepX = 100;
-constexpr float kColumnY = 850;
-constexpr float kFaceDownStepY = 20;
-constexpr float kFaceUpStepY = 50;
-constexpr ColumnFan kFan{kColumnY, kFaceDownStepY, kFaceUpStepY, Trump::kCellHeight};
-constexpr float kTopRowY = 1010;
-constexpr Vec2 kStockPlace{780, 1010};
-constexpr float kWasteX = 650;
-constexpr float kFannedWasteX = 620;
-constexpr float kFanStepX = 30;
 constexpr Vec2 kOffTable{-200, -200};
-constexpr Vec2 kBackgroundPlace{480, 640};
-constexpr Vec2 kBarShown{480, 50};
-constexpr Vec2 kBarHidden{480, -50};
 constexpr float kOnlineClockX = 480;
-
-constexpr Vec2 kStarStart{380, 380};
-constexpr Vec2 kLoopStart{480, 770};
+// The score line and the match panels, which the layout keeps at the top.
+constexpr const char* kTopLineNodes[] = {"icScore",    "icTime",    "icMoves", "Text_Score",
+                                         "Text_Moves", "Text_Time", "Me",      "Opponent"};
 
 constexpr const char* kClick = "Sounds/click.mp3";
 constexpr const char* kDealSound = "Sounds/chiabai.mp3";
@@ -162,7 +156,12 @@ int SolitaireKlondikeScene::placeOf(const Trump* card) {
 }
 
 SolitaireKlondikeScene::SolitaireKlondikeScene() = default;
+SolitaireKlondikeScene::SolitaireKlondikeScene(TableLayout (*layoutOf)(engine::Size, bool))
+    : layoutFor(layoutOf) {}
 SolitaireKlondikeScene::~SolitaireKlondikeScene() {
+    // A screen made but never shown still follows the design.
+    if (designListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(designListener);
     // Nothing reads the running game back, but a stale pointer must not outlive the screen.
     if (data()->getTheGame() == this) data()->setTheGame(nullptr);
 }
@@ -186,7 +185,18 @@ RefPtr<engine::Scene> SolitaireKlondikeScene::createResumedScene(SavedGame game)
 RefPtr<SolitaireKlondikeScene> SolitaireKlondikeScene::create() {
     RefPtr<SolitaireKlondikeScene> layer(new SolitaireKlondikeScene());
     if (!layer->init()) return nullptr;
+    layer->proveWinnableDeal();
     return layer;
+}
+
+// A Klondike screen is made as the one before it starts to fade: the proof of its deal
+// has the fade and the wait before the deal to run in.
+void SolitaireKlondikeScene::proveWinnableDeal() {
+    if (data()->getGameType() != GameData::GameType::Normal || data()->nextDealNumber != 0 ||
+        !WinnableDeal::isWanted())
+        return;
+    winnableDeal = std::make_unique<WinnableDeal>();
+    winnableDeal->start(data()->getDropCount());
 }
 
 bool SolitaireKlondikeScene::init() {
@@ -198,7 +208,6 @@ bool SolitaireKlondikeScene::init() {
 
     RefPtr<engine::Sprite> bg = engine::Sprite::create(data()->getBgTexture());
     if (bg) {
-        bg->setPosition(kBackgroundPlace);
         addChild(bg, kBackgroundZ);
         background = bg;
     }
@@ -224,6 +233,7 @@ bool SolitaireKlondikeScene::init() {
     }
 
     initUI();
+    followDesign();
     schedule([this](float) { keeper.tick(); }, "keepGame");
     if (!keeper.restore()) afterDealWait([this] { startGame(); });
     return true;
@@ -232,12 +242,15 @@ bool SolitaireKlondikeScene::init() {
 void SolitaireKlondikeScene::onExit() {
     keeper.keepNow();
     Layer::onExit();
+    // Leaving the table (a new deal, the menu, quitting) gives up its search at once.
+    if (advisor) advisor->stop();
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     for (engine::EventListener* listener :
          {static_cast<engine::EventListener*>(touchListener.get()),
           static_cast<engine::EventListener*>(keyListener.get()),
           static_cast<engine::EventListener*>(mouseListener.get()),
-          static_cast<engine::EventListener*>(skipListener.get())}) {
+          static_cast<engine::EventListener*>(skipListener.get()),
+          static_cast<engine::EventListener*>(designListener.get())}) {
         if (listener) events->removeEventListener(listener);
     }
 }
@@ -325,7 +338,18 @@ void SolitaireKlondikeScene::showDialog(const std::string& name,
         existing->setVisible(true);
         return;
     }
-    if (RefPtr<Node> dialog = make()) addChild(dialog, kDialogZ, name);
+    if (RefPtr<Node> dialog = make()) addDialog(dialog, name);
+}
+
+void SolitaireKlondikeScene::addDialog(const RefPtr<Node>& dialog, const std::string& name) {
+    PortraitFit::fit(dialog.get());
+    addChild(dialog, kDialogZ, name);
+}
+
+bool SolitaireKlondikeScene::isDialog(const Node* node) const {
+    // The particles of a card reaching a foundation share the dialogs' height.
+    return node->getLocalZOrder() == kDialogZ &&
+           !dynamic_cast<const engine::ui::ParticleSystem*>(node);
 }
 
 void SolitaireKlondikeScene::toggleBar() {
@@ -337,7 +361,8 @@ void SolitaireKlondikeScene::toggleBar() {
     if (show) show->loadTextureNormal(barShown ? "play/btnShow.png" : "play/btnHidden.png");
     // Stopping in both directions keeps a quick second tap from racing the first slide.
     bar->stopAllActions();
-    bar->runAction(engine::MoveTo::create(kBarSlideTime, barShown ? kBarShown : kBarHidden));
+    bar->runAction(
+        engine::MoveTo::create(kBarSlideTime, barShown ? layout.barShown : layout.barHidden));
 }
 
 void SolitaireKlondikeScene::replayGame() {
@@ -364,9 +389,157 @@ void SolitaireKlondikeScene::refreshCard() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The layout
+
+void SolitaireKlondikeScene::followDesign() {
+    // Where the layout file puts the score line and the bar's buttons, as the portrait
+    // table has them; a wider layout spreads them from there.
+    for (const char* name : kTopLineNodes) {
+        if (Node* node = findInLayout(name)) portraitPlaces.emplace_back(node, node->getPosition());
+    }
+    if (Node* bar = findInLayout("bottom")) {
+        for (Node* child : bar->getChildren()) {
+            barPlaces.emplace_back(child, child->getPosition());
+            if (child->getName() == "bottomBar") barArtScaleX = child->getScaleX();
+        }
+    }
+    auto* director = engine::Director::getInstance();
+    layout = layoutFor(director->getDesignResolutionSize(), director->isLandscape());
+    placeFrame();
+    designListener = director->getEventDispatcher()->addCustomEventListener(
+        engine::Director::kDesignChangedEvent, [this](engine::EventCustom*) { relayOut(); });
+}
+
+void SolitaireKlondikeScene::placeFrame() {
+    if (background) {
+        background->setPosition(layout.centre());
+        background->setScale(layout.landscape ? layout.coverScale(background->getContentSize())
+                                              : 1.0f);
+    }
+    for (const auto& [node, place] : portraitPlaces) {
+        Node* parent = node->getParent();
+        // The match panels lie inside a group at the origin; their own places count.
+        node->setPosition(layout.landscape && parent ? layout.topLine(place) : place);
+    }
+    if (Node* bar = findInLayout("bottom")) {
+        bar->stopAllActions();
+        bar->setPosition(barShown ? layout.barShown : layout.barHidden);
+        for (const auto& [node, place] : barPlaces) {
+            // The bar's art stretches across; the buttons keep their size and spread out.
+            if (node->getName() == "bottomBar") {
+                node->setScaleX(barArtScaleX * layout.barScaleX);
+            } else {
+                node->setPosition({place.x * layout.barScaleX, place.y});
+            }
+        }
+    }
+    for (Node* child : getChildren()) {
+        if (isDialog(child)) PortraitFit::fit(child);
+    }
+}
+
+void SolitaireKlondikeScene::relayOut() {
+    auto* director = engine::Director::getInstance();
+    const TableLayout before = layout;
+    layout = layoutFor(director->getDesignResolutionSize(), director->isLandscape());
+    placeFrame();
+    if (recycleMark) {
+        recycleMark->setPosition(layout.stockPlace);
+        recycleMark->setScale(layout.cardScale);
+    }
+    relayTable(before);
+    placeFocusRing();
+}
+
+void SolitaireKlondikeScene::relayTable(const TableLayout& before) {
+    if (!model) return;
+    std::vector<BlankCard*> markers = {model->getStockBlank()};
+    for (int i = 0; i < 4; ++i) markers.push_back(model->getDropBlank(i));
+    for (int i = 0; i < kColumns; ++i) markers.push_back(model->getFieldBlank(i));
+    relayCards(
+        before, model->getAllCards(), markers,
+        [this](int pile, int place) { return cardPosition(pile, place); },
+        [this] { return isDragging() ? getDraggingGroup() : RefVector<Trump>(); });
+}
+
+void SolitaireKlondikeScene::scaleCards(const RefVector<Trump>& cards,
+                                        const std::vector<BlankCard*>& markers) const {
+    for (Trump* card : cards) card->setScale(layout.cardScale);
+    for (BlankCard* marker : markers) {
+        if (marker) marker->setScale(layout.markerScale);
+    }
+}
+
+void SolitaireKlondikeScene::relayCards(const TableLayout& before, const RefVector<Trump>& cards,
+                                        const std::vector<BlankCard*>& markers,
+                                        const std::function<Vec2(int, int)>& restPlace,
+                                        const std::function<RefVector<Trump>()>& heldGroup) {
+    scaleCards(cards, markers);
+    for (BlankCard* marker : markers) {
+        if (marker) marker->setPosition(restPlace(marker->getX(), 0));
+    }
+    // The undo history keeps where each card lay; those places move with the table.
+    for (Trump* card : cards) card->carryPositions([&](Vec2 p) { return layout.carry(p, before); });
+    for (std::vector<RedoCard>& step : redoSteps) {
+        for (RedoCard& kept : step) kept.position = layout.carry(kept.position, before);
+    }
+    if (won) return;  // the celebration keeps its paths
+    const RefVector<Trump> held = heldGroup();
+    if (!held.empty()) {
+        // The held cards stay under the finger, which keeps its place on the screen.
+        Trump* first = held.front();
+        const Vec2 picked = layout.follow(first->getPosition(), before);
+        const Vec2 home = restPlace(pileOf(first), placeOf(first));
+        for (Trump* card : held)
+            card->setPosition(picked + restPlace(pileOf(card), placeOf(card)) - home);
+        startPosition = home;
+    }
+    for (Trump* card : cards) {
+        if (held.contains(card) || card->getNumberOfRunningActions() > 0) continue;
+        card->setPosition(restPlace(pileOf(card), placeOf(card)));
+    }
+    keepCardsPlaced(cards, restPlace, heldGroup);
+    settleOnceLanded();
+}
+
+void SolitaireKlondikeScene::keepCardsPlaced(const RefVector<Trump>& cards,
+                                             const std::function<Vec2(int, int)>& restPlace,
+                                             const std::function<RefVector<Trump>()>& heldGroup) {
+    relaidCards = cards;
+    relaidPlace = restPlace;
+    relaidHeld = heldGroup;
+}
+
+void SolitaireKlondikeScene::settleOnceLanded() {
+    // A card in flight lands where it was headed and is then put in its place; so is a card
+    // that an undo sends back to where it lay on the layout before.
+    if (relaidCards.empty() || isScheduled("settleOnceLanded")) return;
+    schedule(
+        [this](float) {
+            const RefVector<Trump> held = relaidHeld();
+            bool flying = false;
+            for (Trump* card : relaidCards) {
+                if (held.contains(card)) continue;
+                if (card->getNumberOfRunningActions() > 0) {
+                    flying = true;
+                } else if (!won) {
+                    card->setPosition(relaidPlace(pileOf(card), placeOf(card)));
+                }
+            }
+            if (!flying) unschedule("settleOnceLanded");
+        },
+        "settleOnceLanded");
+}
+
+// ---------------------------------------------------------------------------------------------
 // The deal
 
 void SolitaireKlondikeScene::startGame() {
+    if (winnableDeal) {
+        data()->nextDealNumber = winnableDeal->take();
+        provenWinnable = data()->nextDealNumber != 0;
+        winnableDeal.reset();
+    }
     RefPtr<SolitaireKlondikeViewModel> table = SolitaireKlondikeViewModel::create();
     if (!table || !table->isDealValid()) {
         // An unusable deal file must not leave half a table: no cards, no clock, but the bar
@@ -387,11 +560,14 @@ void SolitaireKlondikeScene::startGame() {
     dealColumns();
     placeTopRow();
     for (Trump* card : model->getCloseStockCards()) {
-        card->setPosition(kStockPlace);
+        card->setPosition(layout.stockPlace);
         addChild(card, placeOf(card));
     }
+    scaleCards(model->getAllCards(), {});
     listenForTouches();
     schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime");
+    showDealNumber();
+    startAdvisor();
 }
 
 void SolitaireKlondikeScene::afterDealWait(std::function<void()> start) {
@@ -406,12 +582,17 @@ void SolitaireKlondikeScene::placeTopRow() {
         addChild(marker, kMarkerZ);
     }
     BlankCard* stockMarker = model->getStockBlank();
-    stockMarker->setPosition(kStockPlace);
+    stockMarker->setPosition(layout.stockPlace);
     addChild(stockMarker, kMarkerZ);
     if (RefPtr<engine::Sprite> recycle = engine::Sprite::create("play/icRefresh.png")) {
-        recycle->setPosition(kStockPlace);
+        recycle->setPosition(layout.stockPlace);
+        recycle->setScale(layout.cardScale);
         addChild(recycle, 0);
+        recycleMark = recycle;
     }
+    std::vector<BlankCard*> markers = {stockMarker};
+    for (int i = 0; i < 4; ++i) markers.push_back(model->getDropBlank(i));
+    scaleCards({}, markers);
 }
 
 void SolitaireKlondikeScene::layOutAtRest() {
@@ -425,9 +606,38 @@ void SolitaireKlondikeScene::layOutAtRest() {
         card->setPosition(cardPosition(pileOf(card), placeOf(card)));
         addChild(card, pileOf(card) + placeOf(card));
     }
+    std::vector<BlankCard*> markers;
+    for (int column = 0; column < kColumns; ++column)
+        markers.push_back(model->getFieldBlank(column));
+    scaleCards(model->getAllCards(), markers);
+    // A kept game's history may hold the places of another layout: undone cards land on
+    // this one's.
+    keepCardsPlaced(
+        model->getAllCards(), [this](int pile, int place) { return cardPosition(pile, place); },
+        [this] { return isDragging() ? getDraggingGroup() : RefVector<Trump>(); });
     listenForTouches();
     afterDealWait(
         [this] { schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime"); });
+    startAdvisor();
+}
+
+// The solver follows a dealt or resumed table alike.
+void SolitaireKlondikeScene::startAdvisor() {
+    if (KlondikeAdvisor::mode() != KlondikeAdvisor::Mode::Off)
+        advisor = std::make_unique<KlondikeAdvisor>();
+    paceAdvisor(true);
+}
+
+// In small type above the top row, so a player can name the deal and play it again.
+void SolitaireKlondikeScene::showDealNumber() {
+    if (model->getDealNumber() <= 0) return;
+    const std::string text =
+        "Deal " + std::to_string(model->getDealNumber()) + (provenWinnable ? "  ·  winnable" : "");
+    RefPtr<engine::ui::Text> label = engine::ui::Text::create(text, "", kDealNumberSize);
+    if (!label) return;
+    label->setPosition(kDealNumberPlace);
+    label->setOpacity(200);
+    addChild(label, kLayoutZ + 1, "Text_DealNumber");
 }
 
 void SolitaireKlondikeScene::showMatchPanels() {
@@ -443,17 +653,19 @@ void SolitaireKlondikeScene::dealColumns() {
         BlankCard* marker = model->getFieldBlank(column);
         marker->setPosition(cardPosition(column, 0));
         addChild(marker, kMarkerZ);
+        scaleCards({}, {marker});
         const RefVector<Trump>& cards = model->getFieldRow(column);
         for (std::size_t n = 0; n < cards.size(); ++n) {
             Trump* card = cards[n];
-            card->setPosition(kStockPlace);
+            card->setPosition(layout.stockPlace);
             addChild(card, static_cast<int>(n));
             std::function<void()> done;
             if (column == kColumns - 1 && n + 1 == cards.size()) {
                 done = [this] { flipFieldCardOnStart(); };
             }
-            Vec2 target(kColumnX + kColumnStepX * column,
-                        kColumnY - kFaceDownStepY * static_cast<float>(n));
+            Vec2 target(layout.columnCentreX(static_cast<float>(column)),
+                        layout.columnPlaceY(static_cast<int>(n), static_cast<int>(cards.size()),
+                                            static_cast<int>(cards.size())));
             card->tweenOnDeal(dealt * kDealStep, kDealFlight, target, done);
             ++dealt;
         }
@@ -492,15 +704,17 @@ void SolitaireKlondikeScene::turnUp(Trump* top, bool withSound) {
 
 Vec2 SolitaireKlondikeScene::cardPosition(int pile, int place) const {
     if (isColumn(pile)) {
-        return {kColumnX + kColumnStepX * pile,
-                fanY(kFan, model ? &model->getFieldRow(pile) : nullptr, place)};
+        return {layout.columnCentreX(static_cast<float>(pile)),
+                fanY(layout.fan(), model ? &model->getFieldRow(pile) : nullptr, place)};
     }
-    if (isFoundation(pile)) return {kColumnX + kColumnStepX * (pile - kFirstFoundation), kTopRowY};
+    if (isFoundation(pile)) {
+        return {layout.columnCentreX(static_cast<float>(pile - kFirstFoundation)), layout.topRowY};
+    }
     if (pile == kWaste) {
-        if (getTableDropCount() == 1) return {kWasteX, kTopRowY};
-        return {kFannedWasteX + kFanStepX * place, kTopRowY};
+        if (getTableDropCount() == 1) return {layout.wasteX, layout.topRowY};
+        return {layout.fannedWasteX + layout.fanStepX * static_cast<float>(place), layout.topRowY};
     }
-    if (pile == kStock) return kStockPlace;
+    if (pile == kStock) return layout.stockPlace;
     return kOffTable;
 }
 
@@ -591,7 +805,7 @@ bool SolitaireKlondikeScene::releaseTouch(engine::Touch* touch) {
     touchId = -1;
     if (touchActive) return true;
     float y = touch->getLocation().y;
-    if (y >= kBarToggleMinY && y <= kBarToggleMaxY) toggleBar();
+    if (y >= layout.barToggleMinY && y <= layout.barToggleMaxY) toggleBar();
     return false;
 }
 
@@ -936,7 +1150,7 @@ void SolitaireKlondikeScene::celebrateFoundation(Trump* card, Vec2 target) {
     std::snprintf(file, sizeof file, "particle/%d_effect.plist", card->getData()->getSuit());
     if (RefPtr<engine::ui::ParticleSystem> effect = engine::ui::ParticleSystem::create(file)) {
         effect->setPosition(target);
-        effect->setScale(kParticleScale);
+        effect->setScale(kParticleScale * (layout.landscape ? layout.cardScale : 1.0f));
         addChild(effect, kParticleZ);
         particle = effect.get();
     }
@@ -1017,7 +1231,7 @@ void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
         RefPtr<Trump> card(covered.back());
         model->moveCardModel(card, kStock);
         card->stopAllActions();
-        card->setPosition(kStockPlace);
+        card->setPosition(layout.stockPlace);
         card->getData()->setReverse(true);
         card->refresh();
         restZOrder(card);
@@ -1079,6 +1293,8 @@ void SolitaireKlondikeScene::updateScore() {
 void SolitaireKlondikeScene::updateMoves(int n) {
     moves += n;
     setLabel("Text_Moves", formatInt("%d", moves));
+    // Every move, undo and redo counts here: the table changes, the solver looks again.
+    paceAdvisor(true);
 }
 
 int SolitaireKlondikeScene::getScore() const {
@@ -1109,7 +1325,122 @@ void SolitaireKlondikeScene::hint(engine::Ref* /*sender*/) {
     if (isDragging() || !model) return;
     beginInput();
     if (isCardMove()) return;
+    if (hintFromSolver()) return;
     showNextHint([this] { searchHints(); }, model->getCloseStockCards());
+}
+
+void SolitaireKlondikeScene::adviseAtRest() {
+    if (!advisor || !model || won) {
+        unschedule("advise");
+        return;
+    }
+    const bool moving = isDragging() || anyCardMoving(model->getAllCards());
+    if (!moving) advisor->follow(*model);
+    paceAdvisor(moving || advisor->isSearching());
+}
+
+// Every frame while cards move or a search runs, so that its verdict is there as soon as it
+// is found; once a second at rest, so that an idle window still sleeps.
+void SolitaireKlondikeScene::paceAdvisor(bool busy) {
+    if (!advisor || (busy == advisorBusy && isScheduled("advise"))) return;
+    advisorBusy = busy;
+    schedule([this](float) { adviseAtRest(); }, busy ? 0 : kClockInterval, "advise");
+}
+
+std::optional<bool> SolitaireKlondikeScene::isWinnable() const {
+    const std::optional<bool> verdict = advisor ? advisor->isWinnable() : std::nullopt;
+    // A proven deal stays proven until the solver says otherwise of the table.
+    if (!verdict && provenWinnable && getMoves() == 0) return true;
+    return verdict;
+}
+
+bool SolitaireKlondikeScene::isSolverSearching() const {
+    return advisor && advisor->isSearching();
+}
+
+std::optional<solver::KlondikeMove> SolitaireKlondikeScene::getAdvisedMove() const {
+    if (!advisor) return std::nullopt;
+    return advisor->nextMove();
+}
+
+bool SolitaireKlondikeScene::hintFromSolver() {
+    if (!advisor) return false;
+    advisor->follow(*model);
+    if (const std::optional<solver::KlondikeMove> move = advisor->nextMove())
+        return hintLineMove(*move);
+    if (advisor->isWinnable() != false) return false;
+    std::string text = "No winning line from here.";
+    if (const std::optional<int> undos = advisor->undosToWinnable()) {
+        text += " Undo " + std::to_string(*undos) + (*undos == 1 ? " move" : " moves") +
+                " to get back to one.";
+    }
+    showHintMessage(text);
+    return true;
+}
+
+// The line's next move in the table search's own highlight and at its own charge.
+bool SolitaireKlondikeScene::hintLineMove(const solver::KlondikeMove& move) {
+    RefPtr<TrumpHint> found = TrumpHint::create();
+    if (move.kind != solver::KlondikeMove::Kind::Move) {
+        RefVector<Trump>& stock = model->getCloseStockCards();
+        if (!stock.empty()) {
+            stock.back()->runActionHint();
+        } else {
+            found->blanks.pushBack(model->getStockBlank());
+            found->hint();
+        }
+        return true;
+    }
+    // Like the table search's hints, a press pays once for the table in front of it; the
+    // same hint again on the same table is free.
+    auto charge = [this](std::size_t cards) {
+        if (lineHintPaidAt == moves) return;
+        lineHintPaidAt = moves;
+        chargeHint(cards);
+    };
+    RefVector<Trump>& from = model->getFieldRow(move.from);
+    if (move.count < 1 || static_cast<int>(from.size()) < move.count) return false;
+    RefVector<Trump> group;
+    for (std::size_t i = from.size() - static_cast<std::size_t>(move.count); i < from.size(); ++i)
+        group.pushBack(from.at(i));
+    if (isFoundation(move.to)) {
+        found->cards.pushBack(group.front());
+        charge(1);
+    } else if (Trump* top = model->getFieldRowBack(move.to)) {
+        for (Trump* card : group) {
+            found->cards.pushBack(card);
+            found->cards.pushBack(top);
+        }
+        charge(group.size());
+    } else {
+        for (Trump* card : group) {
+            found->cards.pushBack(card);
+            found->blanks.pushBack(model->getFieldBlank(move.to));
+        }
+        charge(group.size());
+    }
+    found->hint();
+    touchActive = false;
+    selectedCard = nullptr;
+    return true;
+}
+
+void SolitaireKlondikeScene::showHintMessage(const std::string& text) {
+    auto* label = dynamic_cast<engine::ui::Text*>(getChildByName("Text_HintMessage"));
+    if (!label) {
+        RefPtr<engine::ui::Text> made = engine::ui::Text::create(text, "", kHintMessageSize);
+        if (!made) return;
+        made->setTextAreaWidth(kHintMessageWidth);
+        made->setTextHorizontalAlignment(engine::TextAlign::Center);
+        made->setPosition(kHintMessagePlace);
+        addChild(made, kDialogZ - 1, "Text_HintMessage");
+        label = made.get();
+    }
+    label->setString(text);
+    label->setVisible(true);
+    label->stopAllActions();
+    label->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kHintMessageTime), engine::Hide::create()}));
 }
 
 void SolitaireKlondikeScene::showNextHint(const std::function<void()>& search,
@@ -1240,6 +1571,7 @@ void SolitaireKlondikeScene::takeBackMove(const RefVector<Trump>& cards,
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(Trump::kUndoEvent);
     updateScore();
     sortCards();
+    settleOnceLanded();
     placeFocusRing();
 }
 
@@ -1311,6 +1643,7 @@ void SolitaireKlondikeScene::putBack(const std::vector<RedoCard>& step,
     }
     sortCards();
     updateScore();
+    settleOnceLanded();
     placeFocusRing();
 }
 
@@ -1850,7 +2183,7 @@ void SolitaireKlondikeScene::showWinDialog() {
         // An unanswered auto-complete prompt still holds the name; the result replaces it.
         existing->removeFromParent();
     }
-    if (RefPtr<WinLayer> dialog = WinLayer::create(this)) addChild(dialog, kDialogZ, "winlayer");
+    if (RefPtr<WinLayer> dialog = WinLayer::create(this)) addDialog(dialog, "winlayer");
 }
 
 void SolitaireKlondikeScene::WinEffect() {
@@ -1859,14 +2192,19 @@ void SolitaireKlondikeScene::WinEffect() {
 
 void SolitaireKlondikeScene::gatherForWin(const RefVector<Trump>& cards, float cardStep) {
     int path = GameRandom::below(2);
-    Vec2 start = path == 1 ? kStarStart : kLoopStart;
+    // The celebration's paths are drawn for the portrait table; the layout places them.
+    const float k = layout.portraitScale();
+    const Vec2 origin = layout.fromPortrait({0, 0});
+    Vec2 start = layout.fromPortrait(Trump::winPath(path).front());
     for (std::size_t i = 0; i < cards.size(); ++i) {
         Trump* card = cards[i];
         card->setLocalZOrder(static_cast<int>(i));
         float wait = static_cast<float>(kWinCardFirstStep + static_cast<int>(i)) * cardStep;
-        card->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(wait), engine::MoveTo::create(kWinGatherTime, start),
-             engine::CallFunc::create([card, path] { card->runActionWin(path); })}));
+        card->runAction(engine::Sequence::create({engine::DelayTime::create(wait),
+                                                  engine::MoveTo::create(kWinGatherTime, start),
+                                                  engine::CallFunc::create([card, path, origin, k] {
+                                                      card->runActionWin(path, origin, k);
+                                                  })}));
     }
 }
 
@@ -1922,7 +2260,7 @@ void SolitaireKlondikeScene::setProgressOpponent(int cards) {
 void SolitaireKlondikeScene::showMatchResult(EndGameLayerOnline::EndType type) {
     data()->setGamePause(true);
     if (RefPtr<EndGameLayerOnline> dialog = EndGameLayerOnline::create(this, type)) {
-        addChild(dialog, kDialogZ);
+        addDialog(dialog, "");
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cards/TrumpHint.h"
@@ -22,13 +24,19 @@
 #include "klondike/PlayClock.h"
 #include "klondike/SavedGame.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
+#include "klondike/TableLayout.h"
 #include "screens/EndGameLayerOnline.h"
+#include "solver/KlondikeMove.h"
 #include "sprites/Trump.h"
 
 namespace engine {
 class Event;
+class EventListenerCustom;
 class Touch;
 }  // namespace engine
+class BlankCard;
+class KlondikeAdvisor;
+class WinnableDeal;
 
 // The Klondike play screen: the table, the button bar and the score line. It deals, follows
 // one finger at a time, animates every move, keeps the clock, the moves and the score, finds
@@ -116,6 +124,9 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual void tapStock();
     // The right button (or a two-finger tap) at a point of the table.
     virtual void rightClickAt(engine::Vec2 point);
+    // The design size changed: the cards move to their places on the new layout. `before`
+    // is the layout they lay on.
+    virtual void relayTable(const TableLayout& before);
 
     // The touch listener's entry points (the engine's layer has no slots for them).
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -142,6 +153,8 @@ class SolitaireKlondikeScene : public engine::Layer {
     // column as they lie now. Deal, moves and undo all use these places.
     engine::Vec2 cardPosition(int pile, int place) const;
 
+    // The layout the screen lays out on now.
+    const TableLayout& getTableLayout() const { return layout; }
     // The draw count the running table deals with: the one it was dealt with, or before the
     // deal the one it will be dealt with. The settings' choice waits for the next deal.
     int getTableDropCount() const;
@@ -155,6 +168,13 @@ class SolitaireKlondikeScene : public engine::Layer {
     int getTouchId() const { return touchId; }
     bool hasPendingHints() const { return hintsPending; }
     std::size_t getHintCount() const { return hints.size(); }
+    // The solver's verdict on the table in front of the player; none while unknown (and on
+    // the Spider screen, which has no solver).
+    std::optional<bool> isWinnable() const;
+    // The solver's search of the present table (or of the undo history) is running.
+    bool isSolverSearching() const;
+    // The next move of the solver's winning line from the present table, if it has one.
+    std::optional<solver::KlondikeMove> getAdvisedMove() const;
     std::size_t getRedoCount() const { return redoSteps.size(); }
     // The pile the keyboard's ring is on, -1 while it is not shown; the cards it holds.
     int getFocusPile() const { return focusPile; }
@@ -165,8 +185,32 @@ class SolitaireKlondikeScene : public engine::Layer {
     friend class GameKeeper;
 
     SolitaireKlondikeScene();
+    // Spider lays its table out on its own grid.
+    explicit SolitaireKlondikeScene(TableLayout (*layoutOf)(engine::Size, bool));
     ~SolitaireKlondikeScene() override;
 
+    // Takes the layout for the design in use and follows the design as it changes.
+    void followDesign();
+    void relayOut();
+    // The background, the score line, the bar and the dialogs on the layout.
+    void placeFrame();
+    // Adds a dialog drawn for the portrait screen, fitted to the design.
+    void addDialog(const engine::RefPtr<engine::Node>& dialog, const std::string& name);
+    bool isDialog(const engine::Node* node) const;
+    void scaleCards(const engine::RefVector<Trump>& cards,
+                    const std::vector<BlankCard*>& markers) const;
+    // Moves the table from `before` onto the layout: cards at rest and the markers to the
+    // places `restPlace` gives, the cards `heldGroup` gives with the finger, cards in flight
+    // once they land.
+    void relayCards(const TableLayout& before, const engine::RefVector<Trump>& cards,
+                    const std::vector<BlankCard*>& markers,
+                    const std::function<engine::Vec2(int, int)>& restPlace,
+                    const std::function<engine::RefVector<Trump>()>& heldGroup);
+    void settleOnceLanded();
+    // The cards a landed flight or an undo puts back in the places `restPlace` gives.
+    void keepCardsPlaced(const engine::RefVector<Trump>& cards,
+                         const std::function<engine::Vec2(int, int)>& restPlace,
+                         const std::function<engine::RefVector<Trump>()>& heldGroup);
     engine::Node* findInLayout(const std::string& name) const;
     void setLabel(const std::string& name, const std::string& text) const;
     void playEffect(const std::string& file) const;
@@ -219,6 +263,17 @@ class SolitaireKlondikeScene : public engine::Layer {
     void hintFoundationCards(Trump* candidate, const engine::RefVector<Trump>& group);
     void hintOwnFoundation(Trump* candidate);
     void hintColumns(const engine::RefVector<Trump>& group);
+    // Follows the table with the solver while it is at rest.
+    void adviseAtRest();
+    void paceAdvisor(bool busy);
+    // The hint from the solver's verdict: the winning line's next move, or the words that
+    // say the table is lost. False leaves the hint to the table search.
+    bool hintFromSolver();
+    bool hintLineMove(const solver::KlondikeMove& move);
+    void showHintMessage(const std::string& text);
+    void showDealNumber();
+    void startAdvisor();
+    void proveWinnableDeal();
     void showWinDialog();
     // The foundation and stock markers and the recycle mark, where a deal leaves them.
     void placeTopRow();
@@ -341,9 +396,30 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::Node* panelOpponent = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     engine::RefPtr<SolitaireKlondikeViewModel> model;
+    // Made with a Klondike deal; the Spider screen has none.
+    std::unique_ptr<KlondikeAdvisor> advisor;
+    bool advisorBusy = false;
+    // The move count at which a hint from the solver's line was last paid for.
+    int lineHintPaidAt = -1;
+    // The proof of a winnable deal, from the screen's making to its deal.
+    std::unique_ptr<WinnableDeal> winnableDeal;
+    bool provenWinnable = false;
     // Set once the win is taken. The pause flag alone does not hold a won game still: any
     // dialog's back key clears it, and the clock would run on and the win be taken twice.
     bool won = false;
+
+    TableLayout (*layoutFor)(engine::Size, bool) = &TableLayout::klondike;
+    TableLayout layout;
+    // Where the layout file put the score line and the bar's parts.
+    std::vector<std::pair<engine::Node*, engine::Vec2>> portraitPlaces;
+    std::vector<std::pair<engine::Node*, engine::Vec2>> barPlaces;
+    engine::RefPtr<engine::EventListenerCustom> designListener;
+    engine::Node* recycleMark = nullptr;
+    float barArtScaleX = 1;
+    // The table's cards and their places, once it was laid out anew.
+    engine::RefVector<Trump> relaidCards;
+    std::function<engine::Vec2(int, int)> relaidPlace;
+    std::function<engine::RefVector<Trump>()> relaidHeld;
     std::vector<std::vector<RedoCard>> redoSteps;
     // Redo records its move without forgetting what else can be redone.
     bool redoing = false;

@@ -57,6 +57,7 @@ bool SolitaireKlondikeViewModel::takeDeal() {
 // The replay deals copies, so the saved deal stays as it was for the next replay.
 bool SolitaireKlondikeViewModel::takeSavedDeal() {
     for (TrumpData* record : GameData::getInstance()->savedDeal) deal.pushBack(record->copy());
+    dealNumber = GameData::getInstance()->savedDealNumber;
     if (isWholeDeck(deal)) return true;
     dealError =
         "the saved deal holds " + std::to_string(deal.size()) + " cards, not one whole deck";
@@ -71,6 +72,8 @@ bool SolitaireKlondikeViewModel::takeNewDeal() {
         dealError = source.lastError();
         return false;
     }
+    dealNumber = source.dealNumber();
+    GameData::getInstance()->savedDealNumber = dealNumber;
     auto& saved = GameData::getInstance()->savedDeal;
     saved.clear();
     for (TrumpData* record : deal) saved.pushBack(record->copy());

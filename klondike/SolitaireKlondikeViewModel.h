@@ -41,6 +41,8 @@ class SolitaireKlondikeViewModel : public engine::Node {
     bool init() override;
     bool isDealValid() const { return dealValid; }
     const std::string& getDealError() const { return dealError; }
+    // The deal number of a random deal (and of its replays); 0 for a deal file.
+    long getDealNumber() const { return dealNumber; }
 
     // The 52 card sprites in dealing order; never reordered.
     const engine::RefVector<Trump>& getAllCards() const { return allCards; }
@@ -94,5 +96,6 @@ class SolitaireKlondikeViewModel : public engine::Node {
     engine::RefVector<TrumpData> deal;
     bool dealValid = false;
     std::string dealError;
+    long dealNumber = 0;
     int dropCount = 1;
 };

@@ -14,6 +14,8 @@ using engine::Director;
 
 namespace {
 GameApplication* instance = nullptr;
+// A wide screen's design is this tall: one point a pixel on a 1920 x 1080 screen.
+constexpr float kLandscapeHeight = 1080;
 
 void keepRunningGame() {
     if (SolitaireKlondikeScene* game = GameData::getInstance()->getTheGame()) game->keepGame();
@@ -43,6 +45,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The backend has made the view (window or headless surface) before launch.
     auto* director = Director::getInstance();
     director->setDesignResolutionSize(960, 1280, engine::ResolutionPolicy::NoBorder);
+    director->setLandscapeDesignHeight(kLandscapeHeight);
     director->setAnimationInterval(1.0f / 60.0f);
     timeHttp_ = TimeHttp::create();
     engine::FileUtils::getInstance()->addSearchPath(resourceFolder_);

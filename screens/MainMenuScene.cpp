@@ -1,5 +1,6 @@
 #include "screens/MainMenuScene.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -11,8 +12,12 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerCustom.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -21,6 +26,7 @@
 #include "klondike/SolitaireKlondikeScene.h"
 #include "screens/GameApplication.h"
 #include "screens/MenuLayer.h"
+#include "screens/PortraitFit.h"
 #include "screens/SelectSuitLayer.h"
 #include "screens/StatsLayer.h"
 #include "screens/WaitLayer.h"
@@ -73,11 +79,13 @@ RefPtr<MainMenuScene> MainMenuScene::create() {
 
 MainMenuScene::~MainMenuScene() {
     MenuLayer::stopListening(keyListener);
+    stopFollowingDesign();
 }
 
 void MainMenuScene::onExit() {
     Layer::onExit();
     MenuLayer::stopListening(keyListener);
+    stopFollowingDesign();
 }
 
 bool MainMenuScene::init() {
@@ -88,6 +96,7 @@ bool MainMenuScene::init() {
     RefPtr<Node> root = engine::ui::LayoutLoader::createNode("MainMenuScene.csb");
     if (root) addChild(root);
     layoutRoot = root;
+    followDesign();
     // A finished daily game (or a replay) must not leak into the next start from here.
     GameData::getInstance()->setGameType(GameData::GameType::Normal);
     bindButtons();
@@ -95,6 +104,47 @@ bool MainMenuScene::init() {
     addWaitLayer();
     keyListener = MenuLayer::listenForBackKey(kKeyPriority, [this] { onBackKey(); });
     return true;
+}
+
+void MainMenuScene::stopFollowingDesign() {
+    if (designListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(designListener);
+    designListener = nullptr;
+}
+
+void MainMenuScene::followDesign() {
+    // The layout's own background is drawn for the portrait screen; a wide screen gets it
+    // once more, covering the whole window behind the centred menu.
+    auto* art = layoutRoot
+                    ? dynamic_cast<engine::ui::ImageView*>(layoutRoot->getChildByName("background"))
+                    : nullptr;
+    if (art) {
+        if (RefPtr<engine::Sprite> cover = engine::Sprite::create(art->getTextureFile())) {
+            addChild(cover, kCoverZ);
+            background = cover;
+        }
+    }
+    fitToDesign();
+    designListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        engine::Director::kDesignChangedEvent, [this](engine::EventCustom*) { fitToDesign(); });
+}
+
+void MainMenuScene::fitToDesign() {
+    const engine::Size design = engine::Director::getInstance()->getDesignResolutionSize();
+    if (background) {
+        const bool wide = design.width > design.height;
+        background->setVisible(wide);
+        if (Node* art = layoutRoot->getChildByName("background")) art->setVisible(!wide);
+        background->setPosition({design.width / 2, design.height / 2});
+        const engine::Size art = background->getContentSize();
+        if (art.width > 0 && art.height > 0) {
+            background->setScale(std::max(design.width / art.width, design.height / art.height));
+        }
+    }
+    PortraitFit::fit(layoutRoot);
+    for (Node* child : getChildren()) {
+        if (child->getLocalZOrder() == kDialogZ) PortraitFit::fit(child);
+    }
 }
 
 void MainMenuScene::bindButtons() {
@@ -162,6 +212,7 @@ void MainMenuScene::openSpider() {
         return;
     }
     if (RefPtr<SelectSuitLayer> dialog = SelectSuitLayer::create()) {
+        PortraitFit::fit(dialog);
         addChild(dialog, kDialogZ, "selectsuit");
     }
 }
@@ -181,6 +232,7 @@ void MainMenuScene::openDaily() {
     if (!view) return;
     view->setFirstDay();
     view->print();
+    PortraitFit::fit(view);
     addChild(view, kDialogZ, "layercalendar");
     view->selectThisDay();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/EventListenerCustom.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/Layer.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 
 namespace engine {
 class Node;
@@ -53,6 +55,10 @@ class MainMenuScene : public engine::Layer {
     void swingIn(const char* button, float startX, float dx);
     void bindButtons();
     void addWaitLayer();
+    // The menu and its dialogs on the design in use, and again whenever it changes.
+    void followDesign();
+    void fitToDesign();
+    void stopFollowingDesign();
 
     void startSolitaire();
     void openSpider();
@@ -61,5 +67,8 @@ class MainMenuScene : public engine::Layer {
     void toggleQuitDialog();
 
     engine::Node* layoutRoot = nullptr;
+    engine::Sprite* background = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> designListener;
+    static constexpr int kCoverZ = -1;
     engine::RefPtr<engine::EventListenerKeyboard> keyListener;
 };

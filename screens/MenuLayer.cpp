@@ -11,6 +11,7 @@
 #include "host/AdMob.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "screens/MainMenuScene.h"
+#include "screens/PlayDealLayer.h"
 #include "settings/GameData.h"
 
 using engine::Node;
@@ -59,6 +60,7 @@ bool MenuLayer::init() {
     onClick(root, "Button_Cancel", [this] { close(); });
     onClick(root, "Button_Replay", [this] { replay(); });
     onClick(root, "Button_NewGame", [this] { startNewGame(); });
+    onClick(root, "Button_PlayDeal", [this] { playDeal(); });
     onClick(root, "Button_MainMenu", [this] { mainMenu(); });
     onClick(root, "Button_Redo", [this] { redo(this, [this] { close(); }); });
     keyListener = listenForBackKey(kKeyPriority, [this] { closeByBackKey(); });
@@ -84,6 +86,16 @@ void MenuLayer::replay() {
 void MenuLayer::startNewGame() {
     AdMob::showFullGame();
     if (SolitaireKlondikeScene* screen = playScreenOf(this)) screen->newGame();
+}
+
+// The number entry opens over the table in the menu's place; the game stays paused.
+void MenuLayer::playDeal() {
+    SolitaireKlondikeScene* screen = playScreenOf(this);
+    if (!screen) return;
+    setVisible(false);
+    if (engine::Node* old = screen->getChildByName(PlayDealLayer::kName)) old->removeFromParent();
+    if (RefPtr<PlayDealLayer> entry = PlayDealLayer::create())
+        screen->addChild(entry, kQuitDialogZ, PlayDealLayer::kName);
 }
 
 void MenuLayer::mainMenu() {

@@ -8,7 +8,8 @@
 
 class SolitaireKlondikeScene;
 
-// The Klondike in-game menu: close, redo, replay the deal, deal anew, leave for the main menu. In
+// The Klondike in-game menu: close, redo, replay the deal, deal anew, deal a number the
+// player types ("Play deal..."), leave for the main menu. In
 // a head-to-head match leaving asks first, through the quit dialog held inside the menu.
 // The menu is always a direct child of its play screen, which it reaches as its parent.
 //
@@ -53,6 +54,7 @@ class MenuLayer : public engine::Layer {
     void closeByBackKey();
     void replay();
     void startNewGame();
+    void playDeal();
     void mainMenu();
     void toggleQuitDialog();
     engine::Node* openQuitDialog();

@@ -12,6 +12,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "host/AdMob.h"
 #include "klondike/SolitaireKlondikeScene.h"
+#include "klondike/WinnableDeal.h"
 #include "screens/MenuLayer.h"
 #include "settings/GameData.h"
 #include "settings/SoundGame.h"
@@ -113,6 +114,7 @@ bool SettingLayer::init(SolitaireKlondikeScene* scene) {
     }
     bindSound(layoutRoot);
     bindDrawCount();
+    bindWinnableOnly();
     bindScoring(scene);
     bindSkins(layoutRoot, scene);
     keyListener = MenuLayer::listenForBackKey(kKeyPriority, [this] { closeWithoutReplay(this); });
@@ -126,6 +128,16 @@ void SettingLayer::bindDrawCount() {
     bindRadio(draw, current, false, [](int count) {
         GameData::getInstance()->setDropCount(count);
         GameData::getInstance()->keepChoices();
+    });
+}
+
+// Applies from the next new deal; the deal on the table stays as it is.
+void SettingLayer::bindWinnableOnly() {
+    CheckBox* box = boxIn(layoutRoot, "CheckBox_Winnable");
+    if (!box) return;
+    box->setSelected(WinnableDeal::isWanted());
+    box->addEventListener([](engine::Ref*, CheckBox::EventType type) {
+        WinnableDeal::setWanted(type == CheckBox::EventType::SELECTED);
     });
 }
 

@@ -40,6 +40,7 @@ class SettingLayer : public engine::Layer {
 
   private:
     void bindDrawCount();
+    void bindWinnableOnly();
     void bindScoring(SolitaireKlondikeScene* scene);
     void close(SolitaireKlondikeScene* scene);
 

@@ -26,6 +26,10 @@ class GameData final {
     // Copies of the last freshly dealt game's records, in deal order; the table models own
     // what goes in here.
     engine::RefVector<TrumpData> savedDeal;
+    // The deal number of the saved deal; 0 when it came from a deal file.
+    long savedDealNumber = 0;
+    // The deal number the next fresh deal is to be; 0 for one drawn at random.
+    long nextDealNumber = 0;
 
     virtual SolitaireKlondikeScene* getTheGame() const { return theGame; }
     virtual void setTheGame(SolitaireKlondikeScene* game) { theGame = game; }

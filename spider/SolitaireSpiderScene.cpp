@@ -53,20 +53,8 @@ constexpr int kMarkerZ = -1;
 constexpr int kDealZ = 104;
 constexpr int kNoCardZ = -1;
 
-constexpr float kColumnX = 165;
-constexpr float kColumnStepX = 70;
-constexpr float kColumnY = 920;
-constexpr float kFaceDownStepY = 14;
-constexpr float kFaceUpStepY = 35;
-constexpr float kCardHeight = Trump::kCellHeight * SolitaireSpiderViewModel::kCardScale;
-constexpr ColumnFan kFan{kColumnY, kFaceDownStepY, kFaceUpStepY, kCardHeight};
-constexpr float kTopRowY = 1040;
-constexpr float kRunPileX = 180;
-constexpr float kRunPileStepX = 50;
-constexpr float kStockStepX = 35;
 // Packet s (18 to 22) stands where column s - 6 would be on a half-spaced row.
 constexpr int kStockColumnOffset = 6;
-constexpr Vec2 kDealStart{760, 1040};
 
 constexpr int kScoreColumnCard = 5;
 constexpr int kScoreRunCard = 10;
@@ -181,14 +169,16 @@ void SolitaireSpiderScene::refreshCard() {
 
 Vec2 SolitaireSpiderScene::tablePosition(int pile, int place) const {
     if (isColumn(pile)) {
-        return {kColumnX + kColumnStepX * static_cast<float>(pile),
-                fanY(kFan, spiderModel ? &spiderModel->getFieldRow(pile) : nullptr, place)};
+        return {layout.columnCentreX(static_cast<float>(pile)),
+                fanY(layout.fan(), spiderModel ? &spiderModel->getFieldRow(pile) : nullptr, place)};
     }
     if (isRunPile(pile)) {
-        return {kRunPileX + kRunPileStepX * static_cast<float>(pile - Model::kFirstRunPile),
-                kTopRowY};
+        return {
+            layout.runPileX + layout.runPileStepX * static_cast<float>(pile - Model::kFirstRunPile),
+            layout.topRowY};
     }
-    return {kColumnX + kStockStepX * static_cast<float>(pile - kStockColumnOffset), kTopRowY};
+    return {layout.columnX + layout.stockStepX * static_cast<float>(pile - kStockColumnOffset),
+            layout.topRowY};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -210,6 +200,7 @@ void SolitaireSpiderScene::startGame() {
         ->setTag(kDealWaitTag);
     dealTableau();
     layOutStock();
+    scaleCards(spiderModel->getAllCards(), fieldMarkers());
     listenForTouches();
     schedule([this](float dt) { updateTime(dt); }, "updateTime");
 }
@@ -224,6 +215,13 @@ void SolitaireSpiderScene::layOutAtRest() {
         card->setPosition(tablePosition(pileOf(card), placeOf(card)));
         addChild(card, pileOf(card) + placeOf(card));
     }
+    scaleCards(spiderModel->getAllCards(), fieldMarkers());
+    // A kept game's history may hold the places of another layout: undone cards land on
+    // this one's.
+    keepCardsPlaced(
+        spiderModel->getAllCards(),
+        [this](int pile, int place) { return tablePosition(pile, place); },
+        [this] { return isDragging() ? getDraggingGroup() : RefVector<Trump>(); });
     listenForTouches();
     afterDealWait([this] { schedule([this](float dt) { updateTime(dt); }, "updateTime"); });
 }
@@ -237,18 +235,35 @@ void SolitaireSpiderScene::dealTableau() {
         const RefVector<Trump>& cards = spiderModel->getFieldRow(column);
         for (std::size_t place = 0; place < cards.size(); ++place) {
             Trump* card = cards[place];
-            card->setPosition(kDealStart);
+            card->setPosition(layout.dealStart);
             addChild(card, kDealZ - static_cast<int>(place));
             std::function<void()> done;
             if (column == Model::kColumnCount - 1 && place + 1 == cards.size()) {
                 done = [this] { flipFieldCardOnStart(); };
             }
-            const Vec2 target(kColumnX + kColumnStepX * static_cast<float>(column),
-                              kColumnY - kFaceDownStepY * static_cast<float>(place));
+            const Vec2 target(
+                layout.columnCentreX(static_cast<float>(column)),
+                layout.columnPlaceY(static_cast<int>(place), static_cast<int>(cards.size()),
+                                    static_cast<int>(cards.size())));
             card->tweenOnDeal(static_cast<float>(dealt) * kDealStep, kDealFlight, target, done);
             ++dealt;
         }
     }
+}
+
+std::vector<BlankCard*> SolitaireSpiderScene::fieldMarkers() const {
+    std::vector<BlankCard*> markers;
+    for (int column = 0; column < Model::kColumnCount; ++column)
+        markers.push_back(spiderModel->getFieldBlank(column));
+    return markers;
+}
+
+void SolitaireSpiderScene::relayTable(const TableLayout& before) {
+    if (!spiderModel) return;
+    relayCards(
+        before, spiderModel->getAllCards(), fieldMarkers(),
+        [this](int pile, int place) { return tablePosition(pile, place); },
+        [this] { return isDragging() ? getDraggingGroup() : RefVector<Trump>(); });
 }
 
 void SolitaireSpiderScene::layOutStock() {

@@ -67,6 +67,7 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     engine::RefVector<Trump> focusGroup(Trump* card) override;
     bool dropOnPile(const engine::RefVector<Trump>& group, int pile) override;
     void tapStock() override;
+    void relayTable(const TableLayout& before) override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -90,7 +91,7 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     bool isWon() const { return won; }
 
   protected:
-    SolitaireSpiderScene() = default;
+    SolitaireSpiderScene() : SolitaireKlondikeScene(&TableLayout::spider) {}
     const char* helpPage() const override;
 
   private:
@@ -98,6 +99,7 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
 
     void dealTableau();
     void layOutStock();
+    std::vector<BlankCard*> fieldMarkers() const;
     bool moveOneRunToDrop();
     Trump* pickSpiderCard(engine::Vec2 p);
     bool dropOnColumn(const engine::RefVector<Trump>& group);

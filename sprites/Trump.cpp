@@ -144,12 +144,18 @@ const std::vector<engine::Vec2>& Trump::winPath(int path) {
     return path == 1 ? star : loop;
 }
 
-void Trump::runActionWin(int path) {
+void Trump::runActionWin(int path, engine::Vec2 origin, float scale) {
     data->setReverse(false);
     refresh();
-    auto there = engine::CatmullRomTo::create(kWinLegTime, winPath(path));
+    std::vector<engine::Vec2> points = winPath(path);
+    for (engine::Vec2& p : points) p = origin + p * scale;
+    auto there = engine::CatmullRomTo::create(kWinLegTime, points);
     auto back = there->reverse();
     runAction(engine::RepeatForever::create(engine::Sequence::create({there, back})));
+}
+
+void Trump::carryPositions(const std::function<engine::Vec2(engine::Vec2)>& to) {
+    for (engine::Vec2& p : positions) p = to(p);
 }
 
 void Trump::recordMove() {

@@ -46,8 +46,9 @@ class Trump : public engine::Sprite {
     void flip(std::function<void()> done);
     void tweenOnDeal(float delay, float duration, engine::Vec2 target, std::function<void()> done);
     void runActionHint();
-    // Path 1 is the star, any other number the loop. Turns the card face up.
-    void runActionWin(int path);
+    // Path 1 is the star, any other number the loop, its points scaled by `scale` and moved
+    // by `origin`. Turns the card face up.
+    void runActionWin(int path, engine::Vec2 origin = {}, float scale = 1);
 
     void setLastCard(bool last) { lastCard = last; }
     bool isLastCard() const { return lastCard; }
@@ -55,6 +56,8 @@ class Trump : public engine::Sprite {
     // Undo history, one entry per recorded move, oldest first.
     const engine::RefVector<TrumpData>& getStates() const { return states; }
     const std::vector<engine::Vec2>& getPositions() const { return positions; }
+    // The table was laid out anew: every recorded place goes where `to` takes it.
+    void carryPositions(const std::function<engine::Vec2(engine::Vec2)>& to);
     // A kept game's history in place of this card's own (a resumed game): one record and
     // one table position per move, oldest first.
     void setHistory(engine::RefVector<TrumpData> records, std::vector<engine::Vec2> places);

@@ -1,19 +1,22 @@
 // bench_solver: the solver on a fixed set of seeded random deals, draw one and draw three,
-// one thread per deal across all cores.
+// one thread per deal across the cores, side by side with the previous solver.
 //
-//   bench_solver [--deals N] [--threads N] [--seconds S] [--first-seed N] [--draw 1|3]
+//   bench_solver [--deals N] [--threads N] [--seconds S] [--check-seconds S]
+//                [--first-seed N] [--draw 1|3]
 //
 // For each draw count it prints the share of deals won, lost and still unknown within
-// 0.1 s, 1 s, 10 s and 30 s per deal, the median and worst time, and the largest
-// transposition table; then the same deals under a plain depth-first search without
-// transposition table or pruning at 0.1 s, as the baseline of this machine and run, and
-// a check that the unpruned search (with its table) never disagrees on a verdict.
+// 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (strict
+// safe foundation moves, no best-first probe, no memory cap), with the ratio of deals
+// decided; then the soundness check: every deal the solver calls lost is searched again
+// by the plain search (no pruning, strict safe moves) with a generous budget, and every
+// disagreement is printed.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,33 +27,40 @@ using namespace solver;
 
 namespace {
 
+constexpr uint64_t kMemoryCap = uint64_t{256} << 20;
+
 struct Outcome {
     Verdict verdict = Verdict::Unknown;
     double seconds = 0;
     uint64_t states = 0;
-    uint64_t tableBytes = 0;
+    uint64_t peakBytes = 0;
 };
 
 struct Settings {
     int deals = 1000;
     int threads = 0;
-    double seconds = 30;
+    double seconds = 10;
+    double checkSeconds = 30;
     uint64_t firstSeed = 1'000'000;
     int onlyDraw = 0;
 };
 
-std::vector<Outcome> runAll(const Settings& settings, const SolverOptions& options) {
+KlondikeDeal dealOf(const Settings& settings, size_t i) {
+    return KlondikeDeal::shuffled(settings.firstSeed + i);
+}
+
+// Runs `solve` on deal i for every i with `wanted(i)`, across the threads.
+std::vector<Outcome> runAll(const Settings& settings, const SolverOptions& options,
+                            const std::function<bool(size_t)>& wanted) {
     std::vector<Outcome> outcomes(static_cast<size_t>(settings.deals));
-    std::atomic<int> next{0};
+    std::atomic<size_t> next{0};
     auto worker = [&] {
         while (true) {
-            const int i = next++;
-            if (i >= settings.deals) return;
-            const KlondikeDeal deal =
-                KlondikeDeal::shuffled(settings.firstSeed + static_cast<uint64_t>(i));
-            const SolverResult result = KlondikeSolver(options).solve(deal);
-            outcomes[static_cast<size_t>(i)] = {result.verdict, result.seconds, result.states,
-                                                result.tableBytes};
+            const size_t i = next++;
+            if (i >= outcomes.size()) return;
+            if (!wanted(i)) continue;
+            const SolverResult result = KlondikeSolver(options).solve(dealOf(settings, i));
+            outcomes[i] = {result.verdict, result.seconds, result.states, result.peakBytes};
         }
     };
     std::vector<std::thread> threads;
@@ -63,6 +73,12 @@ double share(const std::vector<Outcome>& outcomes, Verdict verdict, double withi
     int count = 0;
     for (const Outcome& o : outcomes) count += o.verdict == verdict && o.seconds <= within;
     return 100.0 * count / static_cast<double>(outcomes.size());
+}
+
+int decidedWithin(const std::vector<Outcome>& outcomes, double limit) {
+    int count = 0;
+    for (const Outcome& o : outcomes) count += o.verdict != Verdict::Unknown && o.seconds <= limit;
+    return count;
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -85,27 +101,18 @@ void report(const char* name, const std::vector<Outcome>& outcomes,
     uint64_t states = 0;
     for (const Outcome& o : outcomes) {
         times.push_back(o.seconds);
-        biggest = std::max(biggest, o.tableBytes);
+        biggest = std::max(biggest, o.peakBytes);
         states += o.states;
     }
     std::printf(
         "    time per deal: median %.2f ms, 90%% %.2f ms, worst %.3f s; states %.0f per deal; "
-        "largest table %.0f MB\n",
+        "largest search %.0f MB\n",
         1000 * percentile(times, 0.5), 1000 * percentile(times, 0.9), percentile(times, 1.0),
         static_cast<double>(states) / static_cast<double>(outcomes.size()),
         static_cast<double>(biggest) / (1 << 20));
 }
 
-int decidedWithin(const std::vector<Outcome>& outcomes, double limit) {
-    int count = 0;
-    for (const Outcome& o : outcomes) count += o.verdict != Verdict::Unknown && o.seconds <= limit;
-    return count;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    Settings settings;
+bool parse(int argc, char** argv, Settings& settings) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         const char* value = argv[i + 1];
@@ -115,17 +122,52 @@ int main(int argc, char** argv) {
             settings.threads = std::atoi(value);
         else if (arg == "--seconds")
             settings.seconds = std::atof(value);
+        else if (arg == "--check-seconds")
+            settings.checkSeconds = std::atof(value);
         else if (arg == "--first-seed")
             settings.firstSeed = std::strtoull(value, nullptr, 10);
         else if (arg == "--draw")
             settings.onlyDraw = std::atoi(value);
         else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
-            return 2;
+            return false;
         }
     }
     if (settings.threads <= 0)
         settings.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return true;
+}
+
+// The plain search on every deal the solver calls lost; returns the disagreements.
+int checkLost(const Settings& settings, const SolverOptions& options,
+              const std::vector<Outcome>& solver, int& confirmed) {
+    SolverOptions plain = options;
+    plain.dominance = false;
+    plain.looseSafety = false;
+    plain.probeStates = 0;
+    plain.maxSeconds = settings.checkSeconds;
+    plain.maxBytes = 4 * kMemoryCap;
+    const std::vector<Outcome> check =
+        runAll(settings, plain, [&](size_t i) { return solver[i].verdict == Verdict::Lost; });
+    int disagreements = 0;
+    confirmed = 0;
+    for (size_t i = 0; i < check.size(); ++i) {
+        if (solver[i].verdict != Verdict::Lost) continue;
+        confirmed += check[i].verdict == Verdict::Lost;
+        if (check[i].verdict == Verdict::Won) {
+            ++disagreements;
+            std::printf("    DISAGREEMENT on seed %llu draw %d: solver lost, plain search won\n",
+                        static_cast<unsigned long long>(settings.firstSeed + i), options.drawCount);
+        }
+    }
+    return disagreements;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!parse(argc, argv, settings)) return 2;
     std::printf("%d deals from seed %llu, %d threads, %.0f s budget per deal\n", settings.deals,
                 static_cast<unsigned long long>(settings.firstSeed), settings.threads,
                 settings.seconds);
@@ -133,7 +175,11 @@ int main(int argc, char** argv) {
     for (double limit : {0.1, 1.0, 10.0, 30.0}) {
         if (limit <= settings.seconds) limits.push_back(limit);
     }
-
+    auto all = [](size_t) { return true; };
+    int pairs = 0;
+    int lostVerdicts = 0;
+    int confirmedLost = 0;
+    int disagreements = 0;
     for (int draw : {1, 3}) {
         if (settings.onlyDraw != 0 && draw != settings.onlyDraw) continue;
         std::printf("\ndraw %d\n", draw);
@@ -141,50 +187,44 @@ int main(int argc, char** argv) {
         SolverOptions options;
         options.drawCount = draw;
         options.maxSeconds = settings.seconds;
-        const std::vector<Outcome> solver = runAll(settings, options);
-        report("solver", solver, limits);
+        options.maxBytes = kMemoryCap;
+        const std::vector<Outcome> solver = runAll(settings, options, all);
+        report("solver (256 MB per search)", solver, limits);
 
-        SolverOptions plain = options;
-        plain.maxSeconds = 0.1;
-        plain.transpositions = false;
-        plain.dominance = false;
-        plain.bestFirst = false;
-        const std::vector<Outcome> baseline = runAll(settings, plain);
-        report("baseline: depth first, no table, no pruning", baseline, {0.1});
-        const int ours = decidedWithin(solver, 0.1);
-        const int theirs = decidedWithin(baseline, 0.1);
-        std::printf("    decided within 0.1 s: solver %d, baseline %d, ratio %.2f\n", ours, theirs,
-                    theirs > 0 ? static_cast<double>(ours) / theirs : 0.0);
-
-        // The pruning must never change a verdict: the unpruned search with its table, on
-        // the same deals, within 1 s.
-        SolverOptions unpruned = options;
-        unpruned.maxSeconds = 1;
-        unpruned.dominance = false;
-        const std::vector<Outcome> check = runAll(settings, unpruned);
-        int compared = 0;
-        int disagreements = 0;
-        for (size_t i = 0; i < check.size(); ++i) {
-            for (const std::vector<Outcome>* other : {&check, &baseline}) {
-                const Outcome& o = (*other)[i];
-                if (o.verdict == Verdict::Unknown || solver[i].verdict == Verdict::Unknown)
-                    continue;
-                ++compared;
-                if (o.verdict != solver[i].verdict) {
-                    ++disagreements;
-                    std::printf("    DISAGREEMENT on seed %llu: solver %s, other %s\n",
-                                static_cast<unsigned long long>(settings.firstSeed + i),
-                                verdictName(solver[i].verdict), verdictName(o.verdict));
-                }
-            }
+        SolverOptions previous = options;
+        previous.looseSafety = false;
+        previous.probeStates = 0;
+        previous.maxBytes = 0;
+        const std::vector<Outcome> before = runAll(settings, previous, all);
+        report("previous solver (no memory cap)", before, limits);
+        for (double limit : limits) {
+            const int ours = decidedWithin(solver, limit);
+            const int theirs = decidedWithin(before, limit);
+            std::printf("    decided within %4.1f s: solver %d, previous %d, ratio %.3f\n", limit,
+                        ours, theirs, theirs > 0 ? static_cast<double>(ours) / theirs : 0.0);
         }
-        report("unpruned, with table, 1 s", check, {1.0});
-        std::printf("    verdicts compared %d, disagreements %d\n", compared, disagreements);
+
+        int confirmed = 0;
+        const int wrong = checkLost(settings, options, solver, confirmed);
+        int lost = 0;
+        for (const Outcome& o : solver) lost += o.verdict == Verdict::Lost;
+        std::printf(
+            "    soundness: %d lost verdicts searched again without pruning (%.0f s each): %d "
+            "confirmed, %d undecided, %d disagreements\n",
+            lost, settings.checkSeconds, confirmed, lost - confirmed - wrong, wrong);
+        pairs += settings.deals;
+        lostVerdicts += lost;
+        confirmedLost += confirmed;
+        disagreements += wrong;
         std::fflush(stdout);
     }
+    std::printf(
+        "\nsoundness over %d (deal, draw) pairs: %d lost verdicts, %d confirmed, %d "
+        "disagreements\n",
+        pairs, lostVerdicts, confirmedLost, disagreements);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("\npeak memory of the process: %.0f MB\n",
+    std::printf("peak memory of the process: %.0f MB\n",
                 static_cast<double>(usage.ru_maxrss) / 1024);
-    return 0;
+    return disagreements == 0 ? 0 : 1;
 }

@@ -1,12 +1,14 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TextureCache.h"
+#include "engine/core/Touch.h"
 #include "engine/core/TransitionFade.h"
 
 namespace engine {
@@ -122,9 +124,48 @@ void Director::draw(Canvas& canvas) {
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-    designSize_ = Size(width, height);
+    portraitDesign_ = Size(width, height);
     policy_ = policy;
+    pickDesign();
     updateScale();
+}
+
+void Director::setLandscapeDesignHeight(float height) {
+    landscapeHeight_ = height;
+    if (pickDesign()) eventDispatcher_->dispatchCustomEvent(kDesignChangedEvent);
+    updateScale();
+}
+
+void Director::setScreenSize(float width, float height) {
+    screenSize_ = Size(width, height);
+    frameSize_ = screenSize_;
+    const Size before = designSize_;
+    const bool changed = pickDesign();
+    updateScale();
+    if (!changed) return;
+    // A finger down keeps its place on the screen, so its design points change with it.
+    const Size after = designSize_;
+    for (const auto& [id, touch] : eventDispatcher_->getActiveTouches()) {
+        touch->remap([before, after](Vec2 p) {
+            return Vec2{p.x / before.width * after.width, p.y / before.height * after.height};
+        });
+    }
+    eventDispatcher_->dispatchCustomEvent(kDesignChangedEvent);
+}
+
+bool Director::pickDesign() {
+    const Size before = designSize_;
+    landscape_ =
+        landscapeHeight_ > 0 && screenSize_.height > 0 && screenSize_.width > screenSize_.height;
+    if (landscape_) {
+        // Whole points, so that the design (and every place on it) reads the same on every
+        // run; the fraction of a point this leaves over is lost at the window's edge.
+        designSize_ = Size(std::round(landscapeHeight_ * screenSize_.width / screenSize_.height),
+                           landscapeHeight_);
+    } else {
+        designSize_ = portraitDesign_;
+    }
+    return designSize_.width != before.width || designSize_.height != before.height;
 }
 
 void Director::setFrameSize(float width, float height) {

@@ -49,8 +49,18 @@ class Director {
     // Visits the running scene.
     void draw(Canvas& canvas);
 
+    // The design size of a screen taller than wide (and of every screen while no landscape
+    // height is set).
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     void setFrameSize(float width, float height);
+    // A screen wider than tall gets a design of its own: `height` points tall and as wide as
+    // the screen's shape makes it, so that it fills the screen. 0 keeps the one design.
+    void setLandscapeDesignHeight(float height);
+    // The screen in pixels: picks the design size for its shape and makes it the frame.
+    // A change of design size is announced with kDesignChangedEvent.
+    void setScreenSize(float width, float height);
+    bool isLandscape() const { return landscape_; }
+    static constexpr const char* kDesignChangedEvent = "director_design_changed";
     Size getFrameSize() const { return frameSize_; }
     Size getDesignResolutionSize() const { return designSize_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
@@ -102,6 +112,8 @@ class Director {
     void beginTransition(TransitionFade* fade);
     void setRunningScene(RefPtr<Scene> scene);
     void updateScale();
+    // Picks the design size for the screen; true when it changed.
+    bool pickDesign();
     void releaseAwaiting();
 
     RefPtr<Scene> running_;
@@ -119,6 +131,10 @@ class Director {
     float contentScaleFactor_ = 2;
 
     Size designSize_{960, 1280};
+    Size portraitDesign_{960, 1280};
+    Size screenSize_{0, 0};
+    float landscapeHeight_ = 0;
+    bool landscape_ = false;
     Size frameSize_{960, 1280};
     ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
     float scaleX_ = 1;

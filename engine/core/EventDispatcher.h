@@ -48,6 +48,8 @@ class EventDispatcher {
     bool isEnabled() const { return enabled_; }
 
     void dispatchCustomEvent(const std::string& name, void* data = nullptr);
+    // The fingers down now, for the director to carry over a change of design size.
+    const std::map<int, RefPtr<Touch>>& getActiveTouches() const { return touches_; }
     void dispatchTouchBegan(int id, Vec2 designPoint);
     void dispatchTouchMoved(int id, Vec2 designPoint);
     void dispatchTouchEnded(int id, Vec2 designPoint);

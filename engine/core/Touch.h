@@ -18,6 +18,13 @@ class Touch : public Ref {
     Vec2 getDelta() const { return location_ - previous_; }
 
     void moveTo(Vec2 location);
+    // The design changed under the finger: every place it keeps goes where `to` takes it.
+    template <class Map>
+    void remap(const Map& to) {
+        start_ = to(start_);
+        previous_ = to(previous_);
+        location_ = to(location_);
+    }
 
   protected:
     Touch(int id, Vec2 location);

@@ -218,6 +218,30 @@ TEST_F(CalendarTest, MonthButtonsWrapAroundTheYear) {
     }
 }
 
+TEST_F(CalendarTest, TheSelectedDayShowsItsDealsDifficultyUnderTheDrawCount) {
+    // 15 March 2026 is deal file -17, 14 March -18; 13 March has no row.
+    own.write("winablegames/manifest.tsv",
+              "number\tseed\tdraw1_moves\tdraw1_difficulty\tdraw3_difficulty\n"
+              "-18\t1\t100\tmedium\tmedium\n"
+              "-17\t2\t100\teasy\thard\n");
+    setFirstPlay(2026, 1);
+    learnDate(2026, 3, 15);
+    struct Case {
+        int draw;
+        int day;
+        const char* difficulty;
+    };
+    for (const Case& c :
+         {Case{1, 15, "Easy"}, Case{3, 15, "Hard"}, Case{3, 14, "Medium"}, Case{1, 13, ""}}) {
+        data()->setDropCount(c.draw);
+        Calendar* view = openCalendar();
+        tap(cellOfDay(view, c.day));
+        EXPECT_EQ(text(view, "Text_Difficulty"), c.difficulty) << c.draw << " " << c.day;
+        EXPECT_EQ(text(view, "Text_Status"), "Unsolved");
+        view->removeFromParent();
+    }
+}
+
 TEST_F(CalendarTest, PickingADaySelectsItsDateAndShowsItsStatus) {
     setFirstPlay(2026, 1);
     learnDate(2026, 3, 15);

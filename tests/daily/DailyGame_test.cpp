@@ -24,6 +24,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnv.h"
+#include "support/ScreenShape.h"
 
 using engine::ui::CheckBox;
 using testing_support::LogCapture;
@@ -382,6 +383,31 @@ TEST_F(DailyWinTest, WinningTodaysDealByItsSolutionMarksTheDaySolvedAlsoAfterARe
     tap(cellOfDay(calendar(), kDay - 1));
     EXPECT_EQ(status(), "Unsolved");
 }
+
+// The stored line wins on a wide screen too, through the same touches at the places its
+// layout shows the cards; the menu and the calendar are tapped where they are drawn.
+class DailyWinShapeTest : public DailyWinTest,
+                          public testing::WithParamInterface<testing_support::ScreenShape> {};
+
+TEST_P(DailyWinShapeTest, TodaysDealIsWonByItsStoredLine) {
+    testing_support::ScopedScreen shape(GetParam());
+    learnDate(kYear, kMonth, kDay);
+    openMenu();
+    expectToday("Unsolved");
+    SolitaireKlondikeScene* game = playFromCalendar();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->getTableLayout().landscape);
+    win(game);
+    backToMenu();
+    expectToday("Solved");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DailyWinShapeTest,
+                         testing::Values(testing_support::kWideScreen,
+                                         testing_support::ScreenShape{"Laptop", 1600, 900},
+                                         testing_support::ScreenShape{"FourByThree", 1440, 1080},
+                                         testing_support::ScreenShape{"UltraWide", 2560, 1080}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // Today's deal played to its end with the keys alone, by its stored line: one move a line,
 // the same win.

@@ -14,14 +14,6 @@ namespace {
 
 using Model = SolitaireKlondikeViewModel;
 
-// The table's places, as a player sees them.
-constexpr float kColumnX = 180;
-constexpr float kColumnStepX = 100;
-constexpr float kTopRowY = 1010;
-const engine::Vec2 kStock{780, 1010};
-const engine::Vec2 kWaste{650, 1010};
-// A face-up card under others shows its top 50 points; a finger takes it there.
-constexpr float kCoveredGrabY = 45;
 // Cards slide for 0.3 s and turn for about as long; 20 s is far beyond any step.
 constexpr int kMostSettleFrames = 1200;
 
@@ -32,8 +24,16 @@ bool isFoundation(int pile) {
     return pile >= Model::kFirstFoundation &&
            pile < Model::kFirstFoundation + Model::kFoundationCount;
 }
-engine::Vec2 foundationPlace(int pile) {
-    return {kColumnX + kColumnStepX * static_cast<float>(pile - Model::kFirstFoundation), kTopRowY};
+// The table's places, as a player sees them on the layout in use.
+engine::Vec2 foundationPlace(const TableLayout& layout, int pile) {
+    return {layout.columnCentreX(static_cast<float>(pile - Model::kFirstFoundation)),
+            layout.topRowY};
+}
+engine::Vec2 stockPlace(const TableLayout& layout) {
+    return layout.stockPlace;
+}
+engine::Vec2 wastePlace(const TableLayout& layout) {
+    return {layout.wasteX, layout.topRowY};
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void SolutionPlayer::perform(const SolutionStep& step) {
         case SolutionStep::Kind::Draw:
         case SolutionStep::Kind::Recycle:
             // A tap on the stock draws; on the empty stock it turns the waste over.
-            runner.tap(kStock);
+            runner.tap(stockPlace(game->getTableLayout()));
             break;
         case SolutionStep::Kind::Move:
             moveCards(step);
@@ -163,19 +163,25 @@ void SolutionPlayer::drag(engine::Vec2 from, engine::Vec2 to) {
 }
 
 engine::Vec2 SolutionPlayer::grabPoint(int pile, int fromTop) const {
-    if (pile == Model::kWaste) return kWaste;
-    if (isFoundation(pile)) return foundationPlace(pile);
+    const TableLayout& layout = game->getTableLayout();
+    if (pile == Model::kWaste) return wastePlace(layout);
+    if (isFoundation(pile)) return foundationPlace(layout, pile);
     const int place = static_cast<int>(pileSize(pile)) - fromTop;
     engine::Vec2 at = game->cardPosition(pile, place);
-    at.x = kColumnX + kColumnStepX * static_cast<float>(pile);
-    if (fromTop > 1) at.y += kCoveredGrabY;
+    at.x = layout.columnCentreX(static_cast<float>(pile));
+    if (fromTop > 1) {
+        // A face-up card under others shows its top, down to the next card's top edge; a
+        // finger takes it in the middle of that strip (45 points up on the portrait table).
+        const float step = at.y - game->cardPosition(pile, place + 1).y;
+        at.y += (Trump::kCellHeight * layout.cardScale - step) / 2;
+    }
     return at;
 }
 
 engine::Vec2 SolutionPlayer::landingPoint(int pile) const {
     const size_t size = pileSize(pile);
     engine::Vec2 at = game->cardPosition(pile, size == 0 ? 0 : static_cast<int>(size) - 1);
-    if (isColumn(pile)) at.x = kColumnX + kColumnStepX * static_cast<float>(pile);
+    if (isColumn(pile)) at.x = game->getTableLayout().columnCentreX(static_cast<float>(pile));
     return at;
 }
 

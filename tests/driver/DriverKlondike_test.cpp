@@ -118,3 +118,24 @@ TEST(DriverKlondike, DrawThreeLeftByTheBackKeyWaitsForTheNextDeal) {
 }
 
 }  // namespace
+
+TEST(DriverKlondike, ADealNumberStartsThatDealAndTheDumpSaysSo) {
+    // Deal 12345 puts the jack of hearts (suit 2) alone in column 0 on every run.
+    testing_support::TempDir store;
+    DriverRun run = runGame({"--headless", "--script", "-", "--store", store.path(), "--res",
+                             std::string(SOLITAIRE_SOURCE_DIR) + "/res", "--deal", "12345"},
+                            "wait 4\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    rapidjson::Document doc;
+    doc.Parse(run.lines().back().c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    EXPECT_STREQ(doc["scene"].GetString(), "Klondike");
+    EXPECT_EQ(doc["dealNumber"].GetInt64(), 12345);
+    EXPECT_STREQ(doc["labels"]["Text_DealNumber"].GetString(), "Deal 12345");
+    const auto& column0 = doc["piles"][0][0];
+    EXPECT_EQ(column0["suit"].GetInt(), 2);
+    EXPECT_EQ(column0["value"].GetInt(), 11);
+    // The solver's verdict is there as soon as its search ends; until then it is null.
+    ASSERT_TRUE(doc.HasMember("winnable"));
+    EXPECT_TRUE(doc["winnable"].IsNull() || doc["winnable"].IsBool());
+}

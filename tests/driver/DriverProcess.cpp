@@ -1,6 +1,7 @@
 #include "DriverProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,16 +74,18 @@ DriverRun runGame(const std::vector<std::string>& args, const std::string& input
 
 DriverRun runGameKilledAfter(const std::vector<std::string>& args, const std::string& input,
                              std::size_t lines) {
-    char inName[] = "/tmp/solitaire-in-XXXXXX";
-    int inFd = mkstemp(inName);
-    if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
-    lseek(inFd, 0, SEEK_SET);
+    // The script comes through a pipe held open until the kill: a run that has done every
+    // command waits for more instead of ending by itself before the kill arrives.
+    int in[2];
+    if (pipe(in) != 0) return {};
+    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
     int out[2];
     if (pipe(out) != 0) return {};
     DriverRun run;
     pid_t pid = fork();
     if (pid == 0) {
-        dup2(inFd, 0);
+        dup2(in[0], 0);
+        close(in[1]);
         dup2(out[1], 1);
         int devNull = ::open("/dev/null", O_WRONLY);
         dup2(devNull, 2);
@@ -99,10 +102,14 @@ DriverRun runGameKilledAfter(const std::vector<std::string>& args, const std::st
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    close(in[0]);
     close(out[1]);
     std::size_t seen = 0;
     char c = 0;
-    while (seen < lines && read(out[0], &c, 1) == 1) {
+    // A run that prints fewer lines would wait for input for ever: a long silence ends the
+    // reading (a guard against a stuck test, not a clock the test depends on).
+    pollfd ready{out[0], POLLIN, 0};
+    while (seen < lines && poll(&ready, 1, 30'000) == 1 && read(out[0], &c, 1) == 1) {
         run.out += c;
         if (c == '\n') ++seen;
     }
@@ -111,7 +118,6 @@ DriverRun runGameKilledAfter(const std::vector<std::string>& args, const std::st
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     close(out[0]);
-    close(inFd);
-    unlink(inName);
+    close(in[1]);
     return run;
 }

@@ -133,6 +133,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"key ctrl+ctrl+z\n", "script line 1"}, BadScript{"rclick 10\n", "script line 1"},
         BadScript{"wheel 1 2\n", "script line 1"}));
 
+// The screen's shape picks the layout; taps and the cards' places are in its design points.
+TEST_F(DriverTest, SizePicksTheLayoutAndDumpTellsItsDesign) {
+    struct Case {
+        std::vector<std::string> size;
+        const char* layout;
+        int width, height;
+    };
+    for (const Case& c :
+         {Case{{}, "portrait", 960, 1280}, Case{{"--size", "768", "1024"}, "portrait", 960, 1280},
+          Case{{"--size", "1920", "1080"}, "landscape", 1920, 1080},
+          Case{{"--size", "1600", "900"}, "landscape", 1920, 1080},
+          Case{{"--size", "1440", "1080"}, "landscape", 1440, 1080}}) {
+        SCOPED_TRACE(c.width);
+        std::vector<std::string> extra = c.size;
+        for (const char* a : {"--start", "klondike", "--seed", "3"}) extra.push_back(a);
+        DriverRun run = runGame(args(extra), "wait 4\ndump\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        auto state = parse(run.lines().at(0));
+        EXPECT_STREQ(state["layout"].GetString(), c.layout);
+        ASSERT_EQ(state["design"].Size(), 2u);
+        EXPECT_EQ(state["design"][0].GetInt(), c.width);
+        EXPECT_EQ(state["design"][1].GetInt(), c.height);
+        // The stock's top card lies at the top right of the columns, inside the design.
+        const auto& stock = state["piles"][12];
+        ASSERT_GT(stock.Size(), 0u);
+        const auto& top = stock[stock.Size() - 1];
+        EXPECT_GT(top["x"].GetDouble(), c.width / 2.0);
+        EXPECT_LT(top["x"].GetDouble(), c.width);
+        EXPECT_GT(top["y"].GetDouble(), c.height / 2.0);
+        EXPECT_LT(top["y"].GetDouble(), c.height);
+    }
+}
+
 TEST_F(DriverTest, CommentsAndBlankLinesAreSkipped) {
     DriverRun run = runGame(args(), "# a note\n\n   \nwait 0.5\r\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -144,6 +177,13 @@ TEST_F(DriverTest, BadOptionsAreRefusedWithUsage) {
                                          {"--scoring", "golf"},
                                          {"--start", "poker"},
                                          {"--seed", "x"},
+                                         {"--size", "1920"},
+                                         {"--size", "0", "1080"},
+                                         {"--size", "wide", "1080"},
+                                         {"--size", "1920", "99999"},
+                                         {"--deal", "0"},
+                                         {"--deal", "2147483648"},
+                                         {"--deal", "5", "--start", "spider"},
                                          {"--frobnicate"}}) {
         DriverRun run = runGame(args(bad), "dump\n");
         EXPECT_EQ(run.status, 2) << bad[0];

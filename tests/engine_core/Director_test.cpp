@@ -6,7 +6,9 @@
 #include "EngineFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerCustom.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/TransitionFade.h"
@@ -200,3 +202,46 @@ TEST_F(DirectorTest, ResetDropsEverything) {
 }
 
 }  // namespace
+
+// A screen wider than tall gets a design of its own, as tall as set and as wide as the screen;
+// a finger down keeps its spot of the screen across the change, which is announced once.
+TEST(DirectorResolution, AWideScreenPicksTheLandscapeDesignAndCarriesTheFingersOver) {
+    Director* d = Director::getInstance();
+    d->setDesignResolutionSize(960, 1280, ResolutionPolicy::NoBorder);
+    d->setLandscapeDesignHeight(1080);
+    int announced = 0;
+    auto* listener = d->getEventDispatcher()->addCustomEventListener(
+        Director::kDesignChangedEvent, [&announced](engine::EventCustom*) { ++announced; });
+    struct Case {
+        float w, h;
+        bool landscape;
+        Size design;
+        int announced;
+    };
+    const Case cases[] = {
+        {960, 1280, false, {960, 1280}, 0},  {1920, 1080, true, {1920, 1080}, 1},
+        {1600, 900, true, {1920, 1080}, 0},  {1440, 1080, true, {1440, 1080}, 1},
+        {2560, 1080, true, {2560, 1080}, 1}, {1000, 1000, false, {960, 1280}, 1},
+        {1280, 1024, true, {1350, 1080}, 1}, {768, 1024, false, {960, 1280}, 1},
+    };
+    d->setScreenSize(960, 1280);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        announced = 0;
+        const Size before = d->getDesignResolutionSize();
+        d->getEventDispatcher()->dispatchTouchBegan(7, {before.width / 4, before.height / 2});
+        d->setScreenSize(c.w, c.h);
+        EXPECT_EQ(d->isLandscape(), c.landscape);
+        EXPECT_EQ(d->getDesignResolutionSize(), c.design);
+        EXPECT_EQ(announced, c.announced);
+        const Touch* finger = d->getEventDispatcher()->getActiveTouches().at(7).get();
+        EXPECT_NEAR(finger->getLocation().x, c.design.width / 4, 0.01);
+        EXPECT_NEAR(finger->getLocation().y, c.design.height / 2, 0.01);
+        EXPECT_EQ(finger->getDelta(), Vec2(0, 0));
+        d->getEventDispatcher()->dispatchTouchCancelled(7, finger->getLocation());
+    }
+    d->getEventDispatcher()->removeEventListener(listener);
+    d->setScreenSize(960, 1280);
+    d->setLandscapeDesignHeight(0);
+    d->setFrameSize(960, 1280);
+}

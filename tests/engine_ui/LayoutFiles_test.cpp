@@ -98,7 +98,7 @@ std::vector<Need> settings(bool klondike) {
     std::vector<std::string> boxes = {"CheckBox_CardFace1", "CheckBox_CardFace2"};
     if (klondike)
         for (const char* b : {"CheckBox_1Draw", "CheckBox_3Draw", "CheckBox_None",
-                              "CheckBox_Standard", "CheckBox_Vegas"})
+                              "CheckBox_Standard", "CheckBox_Vegas", "CheckBox_Winnable"})
             boxes.push_back(b);
     for (int i = 1; i <= 3; ++i)
         boxes.push_back("ListView_CardBack/CheckBox_CardBack_" + std::to_string(i));
@@ -110,8 +110,10 @@ std::vector<Need> settings(bool klondike) {
 }
 
 std::vector<Need> calendar() {
-    std::vector<Need> n = {
-        {"Text_MonthYear", Kind::Text}, {"Text_Date", Kind::Text}, {"Text_Status", Kind::Text}};
+    std::vector<Need> n = {{"Text_MonthYear", Kind::Text},
+                           {"Text_Date", Kind::Text},
+                           {"Text_Status", Kind::Text},
+                           {"Text_Difficulty", Kind::Text}};
     append(n, buttons("", {"Button_Pre", "Button_Next", "Button_Cancel", "Button_Play"}));
     for (int d = 1; d <= 42; ++d) {
         std::string cell = "CheckBox_Day_" + std::to_string(d);
@@ -157,7 +159,16 @@ std::vector<LayoutFile> layoutFiles() {
         {"WaitLayer.csb", true, {}},
         {"MenuLayer.csb", true,
          buttons("", {"Button_Cancel", "Button_Redo", "Button_Replay", "Button_NewGame",
-                      "Button_MainMenu"})},
+                      "Button_PlayDeal", "Button_MainMenu"})},
+        {"PlayDealLayer.csb", true,
+         [] {
+             auto n = buttons("", {"Button_0", "Button_1", "Button_2", "Button_3", "Button_4",
+                                   "Button_5", "Button_6", "Button_7", "Button_8", "Button_9",
+                                   "Button_Delete", "Button_Play", "Button_Cancel"});
+             n.push_back({"Text_Number", Kind::Text});
+             n.push_back({"Text_Help", Kind::Text});
+             return n;
+         }()},
         {"MenuLayerSpider.csb", true,
          buttons("", {"Button_Cancel", "Button_Redo", "Button_Replay", "Button_NewGame",
                       "Button_MainMenu"})},

@@ -39,6 +39,9 @@ class FuzzGame {
         t.data()->setDropCount(pick(2) ? 3 : 1);
         t.data()->setScoringType(static_cast<GameData::ScoringType>(pick(3)));
         GameRandom::setSeed(static_cast<long>(seed_));
+        // Every other game takes its hints from the solver, searching in the frame loop on
+        // a small budget so that the game repeats exactly.
+        if (seed_ % 2 == 0) KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Inline, 2'000);
         t.deal();
         if (endgame()) arrangeEndgame();
         if (tallStart()) arrangeTallColumn();
@@ -190,7 +193,7 @@ class FuzzGame {
         if (purposeful() && pick(100) < 85) {
             if (pick(4) == 0) {
                 lastAction = "tap the stock";
-                t.tapAt({780, 1010});
+                t.tapAt(layout().stockPlace);
             } else {
                 playALegalMove();
             }
@@ -209,7 +212,7 @@ class FuzzGame {
             tapSomething();
         } else if (roll < 65) {
             lastAction = "tap the stock";
-            t.tapAt({780, 1010});
+            t.tapAt(layout().stockPlace);
         } else if (roll < 72) {
             button("Button_Hint");
         } else if (roll < 80) {
@@ -220,16 +223,22 @@ class FuzzGame {
             button(pick(2) ? "Button_Menu" : "Button_Help");
         } else if (roll < 89) {
             lastAction = "tap the table";
-            t.tapAt({pickFloat(0, 960), pickFloat(0, 1280)});
+            t.tapAt({pickFloat(0, layout().design.width), pickFloat(0, layout().design.height)});
         } else if (roll < 93) {
             twoFingers();
         } else if (roll < 96) {
             cancelledDrag();
+        } else if (roll < 98) {
+            turnScreen();
         } else {
             lastAction = "rest";
             settle();
         }
     }
+
+    const TableLayout& layout() const { return t.screen->getTableLayout(); }
+
+    void turnScreen() { fuzz::Gestures::turnScreen(*this); }
 
     void button(const char* name) {
         lastAction = std::string("press ") + name;
@@ -255,16 +264,21 @@ class FuzzGame {
     Vec2 gripOf(Trump* card) const {
         const auto& row = t.model()->getFieldRow(card->getData()->getFieldX());
         bool covered = card != row.back() && card->getData()->getFieldX() < 7;
-        return card->getPosition() + Vec2(0, covered ? 40 : 0);
+        return card->getPosition() + Vec2(0, covered ? 40 * layout().cardScale : 0);
     }
 
     Vec2 somePlace() {
         int choice = pick(4);
-        if (choice == 0) return {pickFloat(0, 960), pickFloat(0, 1280)};
-        if (choice == 1) return {180.0f + 100 * pick(4), 1010};
+        if (choice == 0) {
+            return {pickFloat(0, layout().design.width), pickFloat(0, layout().design.height)};
+        }
+        if (choice == 1) {
+            return {layout().columnCentreX(static_cast<float>(pick(4))), layout().topRowY};
+        }
         int column = pick(7);
         Trump* top = t.model()->getFieldRowBack(column);
-        return top ? top->getPosition() : Vec2(180.0f + 100 * column, 850);
+        return top ? top->getPosition()
+                   : Vec2(layout().columnCentreX(static_cast<float>(column)), layout().columnY);
     }
 
     void dragSomething() {
@@ -299,7 +313,11 @@ class FuzzGame {
             const auto& own = model->getDropRow(7 + d->getSuit());
             bool fits = own.empty() ? d->getValue() == 1
                                     : SolitaireKlondikeViewModel::isKlondikeDrop(own.back(), card);
-            if (top && fits) options.push_back({0, card, {180.0f + 100 * d->getSuit(), 1010}});
+            if (top && fits)
+                options.push_back(
+                    {0,
+                     card,
+                     {layout().columnCentreX(static_cast<float>(d->getSuit())), layout().topRowY}});
             bool uncovers =
                 pile < 7 &&
                 (d->getFieldY() == 0
@@ -314,13 +332,15 @@ class FuzzGame {
                                        SolitaireKlondikeViewModel::isKlondikeSequence(target, card)
                                  : d->getValue() == 13;
                 if (!takes) continue;
-                Vec2 to = target ? target->getPosition() : Vec2(180.0f + 100 * column, 850);
+                Vec2 to = target ? target->getPosition()
+                                 : Vec2(layout().columnCentreX(static_cast<float>(column)),
+                                        layout().columnY);
                 options.push_back({rank, card, to});
             }
         }
         if (options.empty()) {
             lastAction = "no legal move: tap the stock";
-            t.tapAt({780, 1010});
+            t.tapAt(layout().stockPlace);
             return;
         }
         int best = options.front().rank;
@@ -367,6 +387,11 @@ class FuzzGame {
         t.run.key(engine::kKeyBack);  // cards held by key go back
         if (!t.screen->isBarShown()) t.press("Button_Show");
         settle();
+        // The deal was taken on the portrait table: the end is taken there too, after the
+        // table has followed every turn of the screen.
+        testing_support::useScreen(testing_support::kPortraitScreen);
+        settle();
+        frames(2);
         Trump* first = t.model()->getAllCards().front();
         const fuzz::Gestures::End end = fuzz::Gestures::endOf(*this, first->getStates().size());
         for (int guard = 0; !first->getStates().empty() && guard < 2000; ++guard) {
@@ -422,6 +447,8 @@ class FuzzGame {
         ASSERT_TRUE(model->getFieldRow(14).empty() && model->getFieldRow(15).empty()) << where();
     }
 
+    // Made before the table and gone after it: each game starts and ends on the portrait screen.
+    testing_support::ScopedScreen screen{testing_support::kPortraitScreen};
     KlondikeTable t;
     std::mt19937 rng;
     unsigned seed_;

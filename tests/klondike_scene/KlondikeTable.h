@@ -18,6 +18,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/ui/Button.h"
+#include "klondike/KlondikeAdvisor.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "support/TableFixture.h"
@@ -114,6 +115,8 @@ class KlondikeTable : public testing_support::TableFixture<KlondikeTable, Solita
         data()->setMonthSelect(4);
         data()->setDaySelect(1);
         data()->setGameType(GameData::GameType::Daily);
+        // The table search's hints unless a case asks for the solver's.
+        KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Off);
     }
 
     void writeDeal(const Deal& deal) const {

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "DealDifficulty.h"
 #include "RuleCheckerTable.h"
 
 // The shipped daily deals: one file for every number a selectable date can give, each a
@@ -95,7 +96,21 @@ TEST(DealFiles, ManifestNamesEveryFile) {
     std::getline(in, line);
     EXPECT_EQ(line.rfind("number\tseed\t", 0), 0u);
     std::set<int> numbers;
-    while (std::getline(in, line)) numbers.insert(std::stoi(line));
+    while (std::getline(in, line)) {
+        numbers.insert(std::stoi(line));
+        // The ratings follow from the states and the lines' lengths.
+        std::istringstream row(line);
+        int number = 0;
+        std::string seed, candidate, easy1, easy3, seconds;
+        size_t moves1 = 0, moves3 = 0;
+        uint64_t states1 = 0, states3 = 0;
+        row >> number >> seed >> candidate >> moves1 >> moves3 >> states1 >> states3 >> seconds >>
+            easy1 >> easy3;
+        EXPECT_EQ(easy1, solver::difficultyName(solver::rateDifficulty(states1, moves1, 1)))
+            << number;
+        EXPECT_EQ(easy3, solver::difficultyName(solver::rateDifficulty(states3, moves3, 3)))
+            << number;
+    }
     EXPECT_EQ(numbers.size(), static_cast<size_t>(kLast - kFirst + 1));
     EXPECT_EQ(*numbers.begin(), kFirst);
     EXPECT_EQ(*numbers.rbegin(), kLast);

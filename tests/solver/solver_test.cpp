@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
 #include "Card.h"
+#include "DealDifficulty.h"
 #include "KlondikeDeal.h"
 #include "KlondikeMove.h"
 #include "KlondikeSolver.h"
@@ -182,13 +187,26 @@ TEST(KlondikeSolver, FoundationCardComesBackToHoldAnother) {
 }
 
 TEST(KlondikeSolver, GivesUpWithUnknownWhenTheBudgetIsSpent) {
-    SolverOptions options;
-    options.maxStates = 3;
-    // A deal that takes more than three states to decide under either count.
+    // A deal that takes more than three states, and a table beyond 8 MB, to decide under
+    // either count; with and without the best-first probe.
     const KlondikeDeal deal = KlondikeDeal::shuffled(8);
-    for (int draw : {1, 3}) {
-        options.drawCount = draw;
-        EXPECT_EQ(KlondikeSolver(options).solve(deal).verdict, Verdict::Unknown);
+    std::atomic<bool> cancelled{true};
+    for (int budget = 0; budget < 3; ++budget) {
+        for (uint64_t probe : {uint64_t{0}, uint64_t{20'000}}) {
+            SolverOptions options;
+            options.probeStates = probe;
+            if (budget == 0) options.maxStates = 3;
+            if (budget == 1) options.maxBytes = 8 << 20;
+            if (budget == 2) options.cancel = &cancelled;
+            for (int draw : {1, 3}) {
+                options.drawCount = draw;
+                const SolverResult result = KlondikeSolver(options).solve(deal);
+                EXPECT_EQ(result.verdict, Verdict::Unknown) << budget << " " << draw;
+                if (budget == 1) {
+                    EXPECT_LE(result.peakBytes, uint64_t{8} << 20);
+                }
+            }
+        }
     }
 }
 
@@ -285,4 +303,58 @@ TEST(KlondikeMove, TextForms) {
     const auto line = parseLine("draw\n\nmove 0 7 1\n");
     ASSERT_TRUE(line);
     EXPECT_EQ(formatLine(*line), "draw\nmove 0 7 1\n");
+}
+
+TEST(KlondikeSolver, PrunedSearchWinsWhatThePlainSearchWins) {
+    // Random deals on which the cuts once proved a winnable deal lost, the same way in
+    // both: a card could go up only with the next of its suit on top of a column (in the
+    // first, the two of clubs waiting for the three), and the cards on that next one could
+    // leave it only once it fitted its foundation.
+    struct Case {
+        const char* file;
+        int draw;
+    };
+    const Case cases[] = {{"clubs-wait-draw3.txt", 3}, {"clubs-wait-draw1.txt", 1}};
+    for (const Case& c : cases) {
+        const std::string path =
+            std::string(SOLITAIRE_SOURCE_DIR) + "/tests/fixtures/deals/pruning/" + c.file;
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto deal = KlondikeDeal::parse(text.str());
+        ASSERT_TRUE(deal) << path;
+        SolverOptions options;
+        options.drawCount = c.draw;
+        options.maxStates = 2'000'000;
+        const SolverResult pruned = KlondikeSolver(options).solve(*deal);
+        EXPECT_EQ(pruned.verdict, Verdict::Won) << c.file;
+        if (pruned.verdict != Verdict::Won) continue;
+        const std::vector<int> cards(deal->cards().begin(), deal->cards().end());
+        RuleCheckerTable table(cards, c.draw);
+        const ReplayOutcome replay = replayText(table, formatLine(pruned.line));
+        EXPECT_TRUE(replay.accepted) << c.file << ": " << replay.error;
+        EXPECT_EQ(replay.foundationCards, 52) << c.file;
+    }
+}
+
+TEST(DealDifficulty, EffortAndLengthAddUp) {
+    struct Case {
+        uint64_t states;
+        size_t moves;
+        int draw;
+        Difficulty difficulty;
+    };
+    const Case cases[] = {
+        {50, 120, 1, Difficulty::Easy},        {50, 160, 1, Difficulty::Easy},
+        {5'000, 160, 1, Difficulty::Medium},   {50, 180, 1, Difficulty::Medium},
+        {500'000, 180, 1, Difficulty::Hard},   {5'000, 180, 1, Difficulty::Hard},
+        {50, 140, 3, Difficulty::Easy},        {50, 155, 3, Difficulty::Medium},
+        {500'000, 120, 3, Difficulty::Medium}, {500'000, 140, 3, Difficulty::Hard},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rateDifficulty(c.states, c.moves, c.draw), c.difficulty)
+            << c.states << " " << c.moves << " " << c.draw;
+        EXPECT_EQ(parseDifficulty(difficultyName(c.difficulty)), c.difficulty);
+    }
+    EXPECT_EQ(parseDifficulty("tricky"), std::nullopt);
 }

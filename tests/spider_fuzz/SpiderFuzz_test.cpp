@@ -175,16 +175,20 @@ class FuzzGame {
             button(dialogs[pick(3)]);
         } else if (roll < 91) {
             lastAction = "tap the table";
-            t.tapAt({pickFloat(0, 960), pickFloat(0, 1280)});
+            t.tapAt({pickFloat(0, layout().design.width), pickFloat(0, layout().design.height)});
         } else if (roll < 94) {
             twoFingers();
         } else if (roll < 97) {
             cancelledDrag();
+        } else if (roll < 99) {
+            fuzz::Gestures::turnScreen(*this);
         } else {
             lastAction = "rest";
             settle();
         }
     }
+
+    const TableLayout& layout() const { return t.screen->getTableLayout(); }
 
     void button(const char* name) {
         lastAction = std::string("press ") + name;
@@ -216,18 +220,23 @@ class FuzzGame {
     Vec2 gripOf(Trump* card) const {
         const TrumpData* d = card->getData();
         bool covered = !t.model()->isLast(d->getFieldX(), d->getFieldY());
-        return covered ? SpiderTable::grip(card) : card->getPosition();
+        // 35 points up on the portrait table, whose cards are drawn at 0.7 of their art.
+        return covered ? card->getPosition() + Vec2(0, 35 * layout().cardScale / 0.7f)
+                       : card->getPosition();
     }
 
     // Where a card would lie on top of the column.
     Vec2 onColumn(int column) const {
         Trump* top = t.model()->getFieldRowBack(column);
-        return top ? top->getPosition() + Vec2(0, -35) : t.screen->tablePosition(column, 0);
+        return top ? top->getPosition() + Vec2(0, -layout().faceUpStepY)
+                   : t.screen->tablePosition(column, 0);
     }
 
     Vec2 somePlace() {
         int choice = pick(4);
-        if (choice == 0) return {pickFloat(0, 960), pickFloat(0, 1280)};
+        if (choice == 0) {
+            return {pickFloat(0, layout().design.width), pickFloat(0, layout().design.height)};
+        }
         return onColumn(pick(Model::kColumnCount));
     }
 
@@ -340,6 +349,11 @@ class FuzzGame {
         t.run.key(engine::kKeyBack);  // cards held by key go back
         if (!t.screen->isBarShown()) t.press("Button_Show");
         settle();
+        // The deal was taken on the portrait table: the end is taken there too, after the
+        // table has followed every turn of the screen.
+        testing_support::useScreen(testing_support::kPortraitScreen);
+        settle();
+        frames(2);
         Trump* first = t.model()->getAllCards().front();
         const fuzz::Gestures::End end = fuzz::Gestures::endOf(*this, first->getStates().size());
         for (int guard = 0; !first->getStates().empty() && guard < 3000; ++guard) {
@@ -425,6 +439,8 @@ class FuzzGame {
         checkRunPiles();
     }
 
+    // Made before the table and gone after it: each game starts and ends on the portrait screen.
+    testing_support::ScopedScreen screen{testing_support::kPortraitScreen};
     SpiderTable t;
     std::mt19937 rng;
     unsigned seed_;

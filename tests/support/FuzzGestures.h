@@ -2,7 +2,7 @@
 
 // What the randomised table tests (Klondike and Spider) share: their knobs from the
 // environment and the touches that do not depend on the game's rules. A game G gives
-// anyFaceUp(), gripOf(card), somePlace(), pick(n), pickFloat(lo, hi), where(), a field
+// anyFaceUp(), gripOf(card), somePlace(), layout(), pick(n), pickFloat(lo, hi), where(), a field
 // lastAction and its table t (tapAt, run, screen); it names fuzz::Gestures its friend.
 // Both games end a game by undoing every move back to the deal and redoing every one,
 // which must give back the table the game came to, with two moves and two points of
@@ -17,6 +17,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/KeyCode.h"
+#include "support/ScreenShape.h"
 #include "support/TableFixture.h"
 
 namespace fuzz {
@@ -153,6 +154,40 @@ struct Gestures {
         g.t.run.frames(1);
         dispatcher()->dispatchTouchCancelled(200, from);
         EXPECT_EQ(g.t.screen->getTouchId(), -1) << g.where();
+    }
+
+    // The window changes shape (turned, resized, full screen), at rest or mid-move, now and
+    // then with a finger down that goes on dragging on the new layout. The game gives
+    // layout() too and makes a ScopedScreen before its table.
+    template <class Game>
+    static void turnScreen(Game& g) {
+        static constexpr testing_support::ScreenShape kShapes[] = {testing_support::kPortraitScreen,
+                                                                   testing_support::kWideScreen,
+                                                                   {"Laptop", 1600, 900},
+                                                                   {"FourByThree", 1440, 1080}};
+        const testing_support::ScreenShape& next = kShapes[g.pick(4)];
+        g.lastAction = std::string("turn the screen ") + next.name;
+        auto* card = g.pick(2) ? g.anyFaceUp() : nullptr;
+        if (!card) {
+            testing_support::useScreen(next);
+            return;
+        }
+        const engine::Size before = g.layout().design;
+        engine::Vec2 finger = g.gripOf(card);
+        dispatcher()->dispatchTouchBegan(300, finger);
+        g.t.run.frames(1);
+        finger += engine::Vec2(g.pickFloat(-200, 200), g.pickFloat(-200, 200));
+        dispatcher()->dispatchTouchMoved(300, finger);
+        g.t.run.frames(1);
+        testing_support::useScreen(next);
+        g.t.run.frames(1);
+        // The finger stays on its spot of the screen, whose design points have changed.
+        const engine::Size after = g.layout().design;
+        finger = {finger.x / before.width * after.width, finger.y / before.height * after.height};
+        const engine::Vec2 to = g.somePlace();
+        dispatcher()->dispatchTouchMoved(300, finger + (to - finger) * 0.5f);
+        g.t.run.frames(1);
+        dispatcher()->dispatchTouchEnded(300, to);
     }
 };
 

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include "DealDifficulty.h"
+
 namespace solver {
 
 namespace {
@@ -100,12 +102,14 @@ void DealGenerator::loadManifest() {
 bool DealGenerator::writeManifest() const {
     std::ostringstream out;
     out << "number\tseed\tcandidate\tdraw1_moves\tdraw3_moves\tdraw1_states\tdraw3_states\t"
-           "seconds\n";
+           "seconds\tdraw1_difficulty\tdraw3_difficulty\n";
     for (const auto& [number, row] : rows_) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f", row.seconds);
         out << number << '\t' << row.seed << '\t' << row.candidate << '\t' << row.moves1 << '\t'
-            << row.moves3 << '\t' << row.states1 << '\t' << row.states3 << '\t' << seconds << '\n';
+            << row.moves3 << '\t' << row.states1 << '\t' << row.states3 << '\t' << seconds << '\t'
+            << difficultyName(rateDifficulty(row.states1, row.moves1, 1)) << '\t'
+            << difficultyName(rateDifficulty(row.states3, row.moves3, 3)) << '\n';
     }
     return writeFile(settings_.folder + "/manifest.tsv", out.str());
 }
@@ -213,7 +217,9 @@ bool DealGenerator::run() {
     std::printf("%zu files present, %zu to make, from candidate %llu, %d threads\n", rows_.size(),
                 missing_.size(), static_cast<unsigned long long>(nextToCommit_), settings_.threads);
     std::fflush(stdout);
-    if (missing_.empty()) return true;
+    // The manifest is written afresh even when every deal is there, so that its derived
+    // columns follow the rules of this version.
+    if (missing_.empty()) return writeManifest();
 
     std::vector<std::thread> workers;
     for (int i = 0; i < settings_.threads; ++i) workers.emplace_back([this] { work(); });

@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--best-first") {
             options.bestFirst = true;
         } else if (arg == "--plain") {
+            // The reference search: no pruning, strict safe moves, no probe.
             options.dominance = false;
+            options.looseSafety = false;
+            options.probeStates = 0;
         } else if (arg == "--seed") {
             const char* v = value();
             if (!v) return usage();

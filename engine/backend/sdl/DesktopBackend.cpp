@@ -103,6 +103,10 @@ void DesktopBackend::toggleFullscreen() {
 }
 
 void DesktopBackend::updateGeometry() {
+    // The screen's shape picks the design size; that design is then fitted to the screen.
+    const Viewport screen = currentViewport();
+    Director::getInstance()->setScreenSize(static_cast<float>(screen.pixelWidth()),
+                                           static_cast<float>(screen.pixelHeight()));
     const Viewport viewport = currentViewport();
     const Size frame = viewport.frameSize();
     Director::getInstance()->setFrameSize(frame.width, frame.height);

@@ -30,6 +30,15 @@ struct SolverOptions {
     // the move ordering decides as many deals and needs only the table, so it is the
     // default; best first keeps every waiting state and so needs several times the memory.
     bool bestFirst = false;
+    // Before the depth-first search, a best-first probe of this many states: it wins
+    // some deals on which depth first stalls in a hopeless corner. 0: no probe.
+    uint64_t probeStates = 20'000;
+    // Send a card up at once when the other colour's foundations are at most two below
+    // it and its twin's at most three (else one and two). Both are provably safe.
+    bool looseSafety = true;
+    // Memory of one search (table, stack, waiting states); 0 means no cap. Running out
+    // gives Unknown, like any other budget.
+    uint64_t maxBytes = 0;
     // Set from another thread to give up early (the verdict is then Unknown).
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -40,6 +49,7 @@ struct SolverResult {
     uint64_t states = 0;             // states expanded
     double seconds = 0;              // CPU seconds of the solving thread
     uint64_t tableBytes = 0;         // memory of the transposition table at the end
+    uint64_t peakBytes = 0;          // the most memory the search held at once
 };
 
 // Decides a fully known Klondike table under the game's rules: won with a line of moves,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KlondikeDeal.h"
+#include "KlondikeMove.h"
 
 namespace solver {
 
@@ -25,6 +26,13 @@ struct KlondikePosition {
     // within what the solver holds (at most 7 face-down cards in a column, at most 24
     // cards in stock and waste together).
     bool isValid(std::string* error = nullptr) const;
+
+    // The table after `move` as the game makes it (the move is taken to be allowed): a
+    // draw of three first covers the visible waste, a turn-over puts the waste back as the
+    // stock, and a column's new top card turns up.
+    KlondikePosition after(const KlondikeMove& move, int drawCount) const;
+
+    bool operator==(const KlondikePosition& other) const = default;
 };
 
 }  // namespace solver

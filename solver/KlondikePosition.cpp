@@ -2,6 +2,8 @@
 
 #include "Card.h"
 
+#include <algorithm>
+
 namespace solver {
 
 KlondikePosition KlondikePosition::fromDeal(const KlondikeDeal& deal) {
@@ -59,6 +61,56 @@ bool KlondikePosition::isValid(std::string* error) const {
         }
     }
     return true;
+}
+
+KlondikePosition KlondikePosition::after(const KlondikeMove& move, int drawCount) const {
+    KlondikePosition next = *this;
+    switch (move.kind) {
+        case KlondikeMove::Kind::Draw:
+            if (drawCount > 1) {
+                next.coveredWaste.insert(next.coveredWaste.end(), next.waste.begin(),
+                                         next.waste.end());
+                next.waste.clear();
+            }
+            for (int k = 0; k < drawCount && !next.stock.empty(); ++k) {
+                next.waste.push_back(next.stock.back());
+                next.stock.pop_back();
+            }
+            return next;
+        case KlondikeMove::Kind::Recycle:
+            next.coveredWaste.insert(next.coveredWaste.end(), next.waste.begin(), next.waste.end());
+            next.stock.assign(next.coveredWaste.rbegin(), next.coveredWaste.rend());
+            next.waste.clear();
+            next.coveredWaste.clear();
+            return next;
+        case KlondikeMove::Kind::Move:
+            break;
+    }
+    std::vector<int> cards;
+    if (move.from < kColumnCount) {
+        std::vector<int>& up = next.faceUp[move.from];
+        const size_t count = std::min(up.size(), static_cast<size_t>(move.count));
+        cards.assign(up.end() - static_cast<std::ptrdiff_t>(count), up.end());
+        up.resize(up.size() - count);
+        std::vector<int>& down = next.faceDown[move.from];
+        if (up.empty() && !down.empty()) {
+            up.push_back(down.back());
+            down.pop_back();
+        }
+    } else if (move.from < kWastePile) {
+        const int suit = move.from - kFirstFoundationPile;
+        if (next.foundation[suit] == 0) return next;
+        cards.push_back(cardIndex(next.foundation[suit]--, suit));
+    } else if (move.from == kWastePile && !next.waste.empty()) {
+        cards.push_back(next.waste.back());
+        next.waste.pop_back();
+    }
+    if (move.to < kColumnCount) {
+        next.faceUp[move.to].insert(next.faceUp[move.to].end(), cards.begin(), cards.end());
+    } else if (move.to < kWastePile) {
+        next.foundation[move.to - kFirstFoundationPile] += static_cast<int>(cards.size());
+    }
+    return next;
 }
 
 }  // namespace solver

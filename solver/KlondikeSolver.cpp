@@ -18,10 +18,9 @@
 // turn-overs) can bring to the top of pile 11, and plays it. Of two ways to the same
 // cursor, the one leaving more cards visible is kept: it can do all the other can.
 //
-// Safe foundation moves. A card goes up at once when every card that could ever want to
-// lie on it, or on the cards that could lie on it, is already up: the two cards of the
-// other colour one lower, and the card of the twin suit two lower. No card outside that
-// closed set ever needs one inside it, so a winning line stays winning with them all up.
+// Safe foundation moves. A card goes up at once when no card could still need to lie on
+// it: strictly, when the two cards of the other colour one lower and the card of the twin
+// suit two lower are up; loosely, one step further down each (see isSafeToFoundation).
 // In draw three a waste card is not sent up by itself, since taking it out of the cycle
 // shifts which cards later taps bring up.
 //
@@ -195,20 +194,6 @@ Key keyOfColumn(const Column& column, int slot) {
     return {mixA(key.a), mixB(key.b)};
 }
 
-inline bool isSafeToFoundation(const State& s, int card) {
-    const int suit = cardSuit(card);
-    const int value = cardValue(card);
-    if (s.foundation[suit] != value - 1) return false;
-    if (value <= 1) return true;
-    const int twin = twinSuit(suit);
-    for (int other = 0; other < kSuitCount; ++other) {
-        if (other == suit) continue;
-        const int needed = other == twin ? value - 2 : value - 1;
-        if (s.foundation[other] < needed) return false;
-    }
-    return true;
-}
-
 bool fitsFoundation(const State& s, int card) {
     return s.foundation[cardSuit(card)] == cardValue(card) - 1;
 }
@@ -227,6 +212,8 @@ class Search {
 
   private:
     bool drawThree() const { return options_.drawCount == 3; }
+    bool isSafeToFoundation(const State& s, int card) const;
+    uint64_t memoryBytes() const { return table_.bytesOfNextInsert() + workBytes_; }
     Key keyOf(const State& s) const;
     void refresh(State& s, int column) const {
         s.columnKey[column] = keyOfColumn(s.column[column], column);
@@ -260,6 +247,8 @@ class Search {
     std::vector<Move> moves_;  // the frames' move lists, one after the other
     uint32_t moveTop_ = 0;     // end of the last frame's list
     uint64_t states_ = 0;
+    uint64_t workBytes_ = 0;  // memory besides the table: stack and move lists, or waiting states
+    uint64_t peakBytes_ = 0;
     double start_ = 0;
 };
 
@@ -310,6 +299,30 @@ Key Search::keyOf(const State& s) const {
 
 // Taps from the present cursor on: through the rest of the stock, one turn-over, and once
 // more through the whole stock, after which everything repeats.
+// A card X whose foundation takes it goes up at once when no card still needs to lie on
+// it. Strict: the cards of the other colour one lower, which alone fit on X, are up, and so
+// is X's twin two lower, which alone fits on them. Loose: the other colour's foundations
+// are at least two below X and the twin's three. A card C that fits on X and is not up is
+// then the next card its foundation takes; of the cards that fit on C, X's own suit is past
+// them and the twin's is at most one below, so such a card D is also next for its
+// foundation, and every card that fits on D is up. A winning line that puts C on X or D on
+// C can send C or D up instead, and nothing it does later needs them on the table: the
+// line stays winning with X up.
+bool Search::isSafeToFoundation(const State& s, int card) const {
+    const int suit = cardSuit(card);
+    const int value = cardValue(card);
+    if (s.foundation[suit] != value - 1) return false;
+    if (value <= 1) return true;
+    const int slack = options_.looseSafety ? 1 : 0;
+    const int twin = twinSuit(suit);
+    for (int other = 0; other < kSuitCount; ++other) {
+        if (other == suit) continue;
+        const int needed = (other == twin ? value - 2 : value - 1) - slack;
+        if (s.foundation[other] < needed) return false;
+    }
+    return true;
+}
+
 void Search::computeReach(const State& s, Reach& reach) const {
     uint8_t best[kMaxCycle + 1] = {};
     uint8_t taps[kMaxCycle + 1] = {};
@@ -488,14 +501,12 @@ int Search::generate(const State& s, Move* out) const {
     Reach reach;
     computeReach(s, reach);
     uint64_t faceUp = 0;
-    uint64_t tops = 0;
     uint8_t where[kCardCount];
     uint8_t place[kCardCount];
     int firstEmpty = -1;
     for (int c = 0; c < kColumnCount; ++c) {
         const Column& column = s.column[c];
         if (column.size() == 0 && firstEmpty < 0) firstEmpty = c;
-        if (column.size() > 0) tops |= uint64_t{1} << column.top();
         for (int j = column.down; j < column.size(); ++j) {
             faceUp |= uint64_t{1} << column.cards[j];
             where[column.cards[j]] = static_cast<uint8_t>(c);
@@ -576,9 +587,17 @@ int Search::generate(const State& s, Move* out) const {
     for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
         if (has(faceUp, king) ? place[king] > 0 : worthComing(king)) kingWaiting = true;
     }
-    // The card after this one in its suit could follow it up at once.
+    // The card after this one in its suit could follow it up: it is in reach or face up in
+    // a column, even under other cards. Asking for a top card here would deadlock with the
+    // run cut below: the cards on the next one move off it only once it fits its
+    // foundation, that is once this card is up, and this card would wait for them. Safe:
+    // take a winning line and the first time it sends up the card x + 1 after x. Nothing
+    // between x going up and that depends on x being up but the moves that uncover x + 1,
+    // so x can go up right before the first of them, when x + 1 is face up (a face-down
+    // x + 1 is first turned up by a move that is never cut). Each run move off x + 1 then
+    // finds x + 1 fitting its foundation, and x + 1 goes up at once after the last one.
     auto nextCanGoUp = [&](int card) {
-        return cardValue(card) < kKing && has(tops | reach.cards, card + 4);
+        return cardValue(card) < kKing && has(faceUp | reach.cards, card + 4);
     };
 
     int count = 0;
@@ -693,6 +712,10 @@ bool Search::onPath(const Key& key) const {
 
 bool Search::outOfBudget() {
     if (options_.maxStates > 0 && states_ >= options_.maxStates) return true;
+    // Checked before the table grows past the cap, so the search never holds more.
+    const uint64_t bytes = memoryBytes();
+    if (options_.maxBytes > 0 && bytes > options_.maxBytes) return true;
+    peakBytes_ = std::max(peakBytes_, bytes);
     if ((states_ & 1023) != 0) return false;
     if (options_.cancel && options_.cancel->load(std::memory_order_relaxed)) return true;
     if (options_.maxSeconds > 0) {
@@ -724,6 +747,7 @@ SolverResult Search::finishResult(Verdict verdict, SolverResult result) {
     result.states = states_;
     result.seconds = threadSeconds() - start_;
     result.tableBytes = table_.bytes();
+    result.peakBytes = peakBytes_;
     return result;
 }
 
@@ -768,6 +792,7 @@ SolverResult Search::runDepthFirst() {
         const Key key = keyOf(child);
         if (options_.transpositions ? !table_.insert(key) : onPath(key)) continue;
         ++states_;
+        workBytes_ = frames_.capacity() * sizeof(Frame) + moves_.capacity() * sizeof(Move);
         if (outOfBudget()) return done(Verdict::Unknown);
         const uint32_t begin = moveTop_;
         if (moves_.size() < begin + kMaxMoves) moves_.resize(2 * moves_.size());
@@ -874,6 +899,8 @@ SolverResult Search::runBestFirst() {
         open[best].pop_back();
         decode(arena.data() + nodes[node].offset, s);
         ++states_;
+        // Each waiting state also has its place in one of the open lists.
+        workBytes_ = arena.capacity() + nodes.capacity() * (sizeof(Node) + sizeof(uint32_t));
         if (outOfBudget()) return finishResult(Verdict::Unknown, std::move(result));
         const int count = generate(s, moves.data());
         for (int i = 0; i < count; ++i) {
@@ -898,8 +925,25 @@ SolverResult KlondikeSolver::solve(const KlondikeDeal& deal) const {
 }
 
 SolverResult KlondikeSolver::solve(const KlondikePosition& position) const {
-    Search search(options_, position);
-    return search.run();
+    const bool probe = options_.probeStates > 0 && options_.transpositions && !options_.bestFirst;
+    if (!probe) return Search(options_, position).run();
+    SolverOptions first = options_;
+    first.bestFirst = true;
+    if (first.maxStates == 0 || first.maxStates > options_.probeStates)
+        first.maxStates = options_.probeStates;
+    SolverResult probed = Search(first, position).run();
+    const bool spent = (options_.maxStates > 0 && probed.states >= options_.maxStates) ||
+                       (options_.cancel && options_.cancel->load());
+    if (probed.verdict != Verdict::Unknown || spent) return probed;
+    // The rest of the budgets go to the depth-first search.
+    SolverOptions rest = options_;
+    if (rest.maxStates > 0) rest.maxStates -= probed.states;
+    if (rest.maxSeconds > 0) rest.maxSeconds = std::max(1e-6, rest.maxSeconds - probed.seconds);
+    SolverResult result = Search(rest, position).run();
+    result.states += probed.states;
+    result.seconds += probed.seconds;
+    result.peakBytes = std::max(result.peakBytes, probed.peakBytes);
+    return result;
 }
 
 }  // namespace solver

@@ -8,7 +8,7 @@ TranspositionTable::TranspositionTable(int initialBits)
 bool TranspositionTable::insert(const Key& key) {
     // Up to three quarters full: linear probing stays short with well-mixed keys, and
     // the table (the solver's only large memory) stays half the size of a half-full one.
-    if ((size_ + 1) * 4 > slots_.size() * 3) grow();
+    if (needsGrowth()) grow();
     uint64_t i = key.a & mask_;
     while (true) {
         Key& slot = slots_[i];

@@ -24,9 +24,13 @@ class TranspositionTable {
 
     uint64_t size() const { return size_; }
     uint64_t bytes() const { return slots_.size() * sizeof(Key); }
+    // What the table holds at its peak during the next insert: while growing, the old
+    // slots and the twice as many new ones.
+    uint64_t bytesOfNextInsert() const { return needsGrowth() ? 3 * bytes() : bytes(); }
     void clear();
 
   private:
+    bool needsGrowth() const { return (size_ + 1) * 4 > slots_.size() * 3; }
     void grow();
 
     std::vector<Key> slots_;
