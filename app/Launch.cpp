@@ -12,6 +12,7 @@
 #include "engine/jni/HostMethods.h"
 #include "engine/log/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/storage/StoreLock.h"
 #include "engine/storage/UserDefault.h"
 #include "host/AppActivityStandIn.h"
 #include "screens/GameApplication.h"
@@ -66,10 +67,12 @@ bool prepareLaunch(const Options& options, const char* argv0, std::string& error
         error = "cannot create the store folder '" + store + "': " + ec.message();
         return false;
     }
+    if (!engine::StoreLock::acquire(store, error)) return false;
     engine::UserDefault::setStoreDirectory(store);
 
-    if (!options.configFile.empty() && !engine::Config::load(options.configFile)) {
-        error = "cannot read the settings file '" + options.configFile + "'";
+    std::string reason;
+    if (!options.configFile.empty() && !engine::Config::load(options.configFile, &reason)) {
+        error = "cannot read the settings file '" + options.configFile + "': " + reason;
         return false;
     }
 

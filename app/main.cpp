@@ -1,12 +1,13 @@
 // The game's program: the window by default, or the headless scripted driver.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/Launch.h"
 #include "app/Options.h"
 #include "app/ScriptDriver.h"
+#include "engine/files/RegularFile.h"
 #include "screens/GameApplication.h"
 
 #ifdef __ANDROID__
@@ -43,11 +44,17 @@ int main(int argc, char** argv) {
         if (options.script == "-") {
             status = driver.run(std::cin);
         } else {
-            std::ifstream file(options.script);
-            if (!file) {
-                std::cerr << "solitaire: cannot read script '" << options.script << "'\n";
+            // Read whole first, so a folder, a device or a pipe is refused before any line runs.
+            constexpr std::size_t kMaxScript = 16 << 20;
+            std::string text;
+            engine::RegularFile::Result read =
+                engine::RegularFile::read(options.script, kMaxScript, text);
+            if (!read.ok()) {
+                std::cerr << "solitaire: cannot read script '" << options.script
+                          << "': " << read.reason(kMaxScript) << '\n';
                 return 1;
             }
+            std::istringstream file(text);
             status = driver.run(file);
         }
         // The end of the script closes the game as the window's close button would.

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/files/Config.h"
+#include "engine/files/JsonText.h"
 #include "engine/log/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
@@ -88,28 +89,32 @@ void TimeHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
         fail(problem);
         return;
     }
-    timeStampToHReadble(timestamp);
+    if (timeStampToHReadble(timestamp).empty())
+        fail("the moment " + std::to_string(timestamp) + " is outside the years " +
+             std::to_string(GameData::kEarliestYear) + " to " +
+             std::to_string(GameData::kLatestYear));
 }
 
 bool TimeHttp::readTimestamp(const std::string& body, std::int64_t& timestamp,
                              std::string& problem) {
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    std::string parseProblem;
+    if (!engine::JsonText::parse(body, document, parseProblem) || !document.IsObject()) {
         problem = "the reply is not a JSON object";
+        if (!parseProblem.empty()) problem += " (" + parseProblem + ")";
         return false;
     }
-    auto member = document.FindMember("timestamp");
-    if (member == document.MemberEnd()) {
+    if (!document.HasMember("timestamp")) {
         problem = "the reply has no \"timestamp\"";
         return false;
     }
     // 64 bits: a 32-bit reading would fail from January 2038 on.
-    if (!member->value.IsInt64()) {
+    const rapidjson::Value& value = document["timestamp"];
+    if (!value.IsInt64()) {
         problem = "the reply's \"timestamp\" is not an integer";
         return false;
     }
-    timestamp = member->value.GetInt64();
+    timestamp = value.GetInt64();
     return true;
 }
 
@@ -119,6 +124,14 @@ std::string TimeHttp::timeStampToHReadble(std::int64_t timestamp) {
     if (localtime_r(&moment, &fields) == nullptr) {
         engine::logWarning(kTag, "the moment %lld has no calendar date",
                            static_cast<long long>(timestamp));
+        return "";
+    }
+    // Outside the known years the service or the clock is wrong; its date would also be
+    // kept as the first-play month for good.
+    const long long year = fields.tm_year + 1900LL;  // tm_year may be near INT_MAX
+    if (year < GameData::kEarliestYear || year > GameData::kLatestYear) {
+        engine::logWarning(kTag, "the moment %lld falls in the year %lld; no date taken",
+                           static_cast<long long>(timestamp), year);
         return "";
     }
     char text[30];

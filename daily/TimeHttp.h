@@ -27,7 +27,8 @@ class TimeHttp : public engine::Node {
 
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
     // Writes the local date of the moment into GameData and returns it as "%m%d%H%M%y".
-    // A moment the calendar cannot hold writes nothing and gives "".
+    // A moment the calendar cannot hold, or outside the known years, writes nothing and
+    // gives "".
     static std::string timeStampToHReadble(std::int64_t timestamp);
 
     static constexpr const char* kRequestTag = "GET test1";

@@ -5,12 +5,13 @@
 #include <rapidjson/writer.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "engine/files/JsonText.h"
+#include "engine/files/RegularFile.h"
 #include "engine/log/Log.h"
 #include "engine/storage/UserDefault.h"
 
@@ -131,12 +132,21 @@ bool readCounters(const Value& d, SavedGame& game, std::string& error) {
         !readInt(d, "penalty", -kMost, 0, game.penalty, error)) {
         return false;
     }
+    // The clock is written as text in its shortest exact form, so that it reads back to the
+    // very value written without the JSON reader's exact-number mode, which hostile digits
+    // can lead astray.
     auto clock = d.FindMember("timePlay");
-    if (clock == d.MemberEnd() || !clock->value.IsNumber()) {
+    if (clock == d.MemberEnd() || !clock->value.IsString()) {
         error = "no clock";
         return false;
     }
-    game.timePlay = clock->value.GetDouble();
+    const char* digits = clock->value.GetString();
+    const char* digitsEnd = digits + clock->value.GetStringLength();
+    auto [end, failure] = std::from_chars(digits, digitsEnd, game.timePlay);
+    if (failure != std::errc() || end != digitsEnd) {
+        error = "a clock that is not a number";
+        return false;
+    }
     if (!std::isfinite(game.timePlay) || game.timePlay < 0 || game.timePlay > kLongestClock) {
         error = "a clock the game cannot have";
         return false;
@@ -202,7 +212,9 @@ std::string SavedGame::toJson() const {
     writeInt(w, "moves", moves);
     writeInt(w, "penalty", penalty);
     w.Key("timePlay");
-    w.Double(timePlay);
+    char clockText[32];
+    auto written = std::to_chars(clockText, clockText + sizeof clockText, timePlay);
+    w.String(clockText, static_cast<rapidjson::SizeType>(written.ptr - clockText));
     w.Key("cards");
     w.StartArray();
     for (const Card& card : cards) {
@@ -232,17 +244,20 @@ std::string SavedGame::toJson() const {
 
 std::optional<SavedGame> SavedGame::fromJson(const std::string& text, std::string& error) {
     rapidjson::Document d;
-    // The clock is a double: it must read back to the very value written.
-    d.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
-    if (d.HasParseError() || !d.IsObject()) {
+    std::string problem;
+    if (!engine::JsonText::parse(text, d, problem) || !d.IsObject()) {
         error = "not a JSON object";
+        if (!problem.empty()) error += " (" + problem + ")";
         return std::nullopt;
     }
     int version = 0;
     if (!readInt(d, "version", kVersion, kVersion, version, error)) return std::nullopt;
     SavedGame game;
-    auto kind = d.FindMember("game");
-    if (kind == d.MemberEnd() || !kind->value.IsString()) {
+    // Through a const view, as the readers above: clang finds comparing the document's
+    // own member iterators ambiguous in C++20.
+    const rapidjson::Value& root = d;
+    auto kind = root.FindMember("game");
+    if (kind == root.MemberEnd() || !kind->value.IsString()) {
         error = "no kind of game";
         return std::nullopt;
     }
@@ -270,17 +285,23 @@ bool SavedGame::write() const {
 }
 
 std::optional<SavedGame> SavedGame::load(Kind kind) {
-    std::ifstream in(path(kind), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        // Not damaged, only not readable now: left as it is for a later start.
-        engine::logWarning(kTag, "could not read the kept game %s", path(kind).c_str());
+    // A kept game is a few kilobytes; a file far larger is no kept game.
+    constexpr std::size_t kMaxBytes = 16 << 20;
+    std::string text;
+    engine::RegularFile::Result read = engine::RegularFile::read(path(kind), kMaxBytes, text);
+    if (read.status == engine::RegularFile::Status::Missing) return std::nullopt;
+    if (read.status == engine::RegularFile::Status::TooLarge) {
+        setAside(kind, read.reason(kMaxBytes));
+        return std::nullopt;
+    }
+    if (!read.ok()) {
+        // Not damaged, only not readable now (or not a file at all): left as it is.
+        engine::logWarning(kTag, "could not read the kept game %s: %s", path(kind).c_str(),
+                           read.reason(kMaxBytes).c_str());
         return std::nullopt;
     }
     std::string error;
-    std::optional<SavedGame> game = fromJson(text.str(), error);
+    std::optional<SavedGame> game = fromJson(text, error);
     if (game && game->kind != kind) {
         error =
             std::string("a ") + kindName(game->kind) + " game in the " + kindName(kind) + " file";

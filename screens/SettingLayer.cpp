@@ -156,19 +156,23 @@ void SettingLayer::bindScoring(SolitaireKlondikeScene* scene) {
 
 void SettingLayer::bindSkins(Node* root, SolitaireKlondikeScene* scene) {
     GameData* data = GameData::getInstance();
-    RadioGroup faces{[root] { return root; }, numberedNames("CheckBox_CardFace%d", 2), oneTo(2)};
+    RadioGroup faces{[root] { return root; },
+                     numberedNames("CheckBox_CardFace%d", GameData::kCardFaces),
+                     oneTo(GameData::kCardFaces)};
     bindRadio(faces, data->getSkinCardFace(), false, [scene](int skin) {
         GameData::getInstance()->setSkinCardFace(skin);
         scene->refreshCard();
     });
     RadioGroup backs{[root] { return root ? root->getChildByName("ListView_CardBack") : nullptr; },
-                     numberedNames("CheckBox_CardBack_%d", 3), oneTo(3)};
+                     numberedNames("CheckBox_CardBack_%d", GameData::kCardBacks),
+                     oneTo(GameData::kCardBacks)};
     bindRadio(backs, data->getSkinCardBack(), false, [scene](int skin) {
         GameData::getInstance()->setSkinCardBack(skin);
         scene->refreshCard();
     });
     RadioGroup backgrounds{[root] { return root ? root->getChildByName("ListView_Bg") : nullptr; },
-                           numberedNames("CheckBox_Bg%d", 6), oneTo(6)};
+                           numberedNames("CheckBox_Bg%d", GameData::kBackgrounds),
+                           oneTo(GameData::kBackgrounds)};
     bindRadio(backgrounds, data->getSkinBackground(), false, [scene](int skin) {
         GameData::getInstance()->setSkinBackground(skin);
         scene->changeBg();

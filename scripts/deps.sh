@@ -8,7 +8,8 @@ PLAY="build-essential cmake ninja-build pkg-config
   rapidjson-dev libcurl4-openssl-dev libpugixml-dev
   fonts-dejavu-core fontconfig libfontconfig-dev"
 TEST="libpng-dev libcairo2-dev libvorbis-dev libmp3lame-dev libjpeg62-turbo-dev libfreetype-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool default-jdk-headless"
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool default-jdk-headless
+  clang libclang-rt-14-dev"
 case "${1:-all}" in
   play) PACKAGES="$PLAY" ;;
   all) PACKAGES="$PLAY $TEST" ;;

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/log/Log.h"
 #include "engine/storage/UserDefault.h"
 
 namespace {
@@ -24,6 +25,15 @@ GameData*& instance() {
 
 engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
+}
+
+// A skin number the art has no picture for (an old or edited store) would leave the cards
+// blank: the default is used instead, and the store mended at the next write.
+int knownSkin(int skin, int count, int fallback, const char* what) {
+    if (skin >= 1 && skin <= count) return skin;
+    engine::logWarning("GameData", "no %s skin %d (1 to %d); using %d", what, skin, count,
+                       fallback);
+    return fallback;
 }
 
 std::string formatted(const char* pattern, int number) {
@@ -86,14 +96,21 @@ void GameData::setBestScoreSpider(int score) {
     offerBest(bestScoreSpider, "bestscorespider", score);
 }
 
+bool GameData::isKnownYear(int year) {
+    return year >= kEarliestYear && year <= kLatestYear;
+}
+
 void GameData::setFirstPlay() {
-    if (store()->getIntegerForKey("firstplay", 0) != 0) return;
+    if (getFirstPlay() != 0 || !isKnownYear(getYear())) return;
     store()->setIntegerForKey("firstplay", getYear() * 12 + getMonth());
     store()->flush();
 }
 
 int GameData::getFirstPlay() const {
-    return store()->getIntegerForKey("firstplay", 0);
+    // A month outside the years a date is taken from is a damaged record: none.
+    int stored = store()->getIntegerForKey("firstplay", 0);
+    bool known = stored >= kEarliestYear * 12 + 1 && stored <= kLatestYear * 12 + 12;
+    return known ? stored : 0;
 }
 
 std::string GameData::dayStatusKey(int dayOfMonth, int monthOfYear, int fullYear) {
@@ -139,6 +156,7 @@ void GameData::displayError(std::string) {
 }
 
 void GameData::setSkinCardFace(int skin) {
+    skin = knownSkin(skin, kCardFaces, 1, "card face");
     skinCardFace = skin;
     store()->setIntegerForKey("skincardface", skin);
     store()->flush();
@@ -146,6 +164,7 @@ void GameData::setSkinCardFace(int skin) {
 }
 
 void GameData::setSkinCardBack(int skin) {
+    skin = knownSkin(skin, kCardBacks, 1, "card back");
     skinCardBack = skin;
     store()->setIntegerForKey("skincardback", skin);
     store()->flush();
@@ -153,6 +172,7 @@ void GameData::setSkinCardBack(int skin) {
 }
 
 void GameData::setSkinBackground(int skin) {
+    skin = knownSkin(skin, kBackgrounds, 3, "background");
     skinBackground = skin;
     store()->setIntegerForKey("skinbg", skin);
     store()->flush();

@@ -81,9 +81,15 @@ class GameData final {
     // game type is not kept: every start begins with a Normal deal.
     void keepChoices();
 
-    // Remembers the month of the first date ever learnt (year * 12 + month), once.
+    // Remembers the month of the first date ever learnt (year * 12 + month), once; a stored
+    // month outside the known years reads as none and is replaced.
     void setFirstPlay();
     int getFirstPlay() const;
+    // The years a date of today is taken from; a clock or a time service outside them is
+    // wrong, and its date is not used.
+    static constexpr int kEarliestYear = 2000;
+    static constexpr int kLatestYear = 2200;
+    static bool isKnownYear(int year);
 
     // The solved mark of the selected date.
     bool getStatusDaySelect() const;
@@ -99,6 +105,11 @@ class GameData final {
     void displayError(std::string message);
     static constexpr int kMessageTag = 3000;
 
+    // How many of each skin the art has, numbered from 1; a number outside falls back to
+    // the default skin (face 1, back 1, background 3) with a logged line.
+    static constexpr int kCardFaces = 2;
+    static constexpr int kCardBacks = 3;
+    static constexpr int kBackgrounds = 6;
     void setSkinCardFace(int skin);
     void setSkinCardBack(int skin);
     void setSkinBackground(int skin);

@@ -44,7 +44,6 @@ constexpr const char* kTag = "SolitaireSpiderScene";
 constexpr float kMatchDisplayWait = 2.8f;
 constexpr float kDealStep = 0.05f;
 constexpr float kDealFlight = 0.3f;
-constexpr float kMoveTime = 0.3f;
 constexpr float kGroupStep = 0.05f;
 constexpr float kWinCardStep = 0.05f;
 constexpr float kSceneFade = 1.5f;

@@ -1,16 +1,15 @@
 #include "engine/core/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/ImageFile.h"
 #include "engine/core/ImageHeader.h"
+#include "engine/files/RegularFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -25,30 +24,40 @@ std::uint64_t nextTextureId() {
 }  // namespace
 
 SDL_Surface* Texture::decode(const std::string& path) {
-    return IMG_Load(path.c_str());
+    std::string ignored;
+    return ImageFile::load(path, ignored);
 }
 
 SDL_Surface* Texture::decode(const std::vector<unsigned char>& bytes) {
-    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return memory ? IMG_Load_RW(memory, 1) : nullptr;
+    std::string ignored;
+    return ImageFile::decode(std::string(bytes.begin(), bytes.end()), ignored);
 }
 
-RefPtr<Texture> Texture::createWithFile(const std::string& path) {
+RefPtr<Texture> Texture::createWithFile(const std::string& path, std::string* error) {
     if (path.empty()) return nullptr;
-    SDL_Surface* surface = decode(path);
-    if (!surface) return nullptr;
+    std::string why;
+    SDL_Surface* surface = ImageFile::load(path, why);
+    if (!surface) {
+        if (error) *error = why;
+        return nullptr;
+    }
     return createWithSurface(surface, path);
 }
 
-RefPtr<Texture> Texture::createWithFileInBackground(const std::string& path) {
+RefPtr<Texture> Texture::createWithFileInBackground(const std::string& path, std::string* error) {
     if (path.empty()) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    auto bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
-                                                              std::istreambuf_iterator<char>());
+    std::string read;
+    if (!RegularFile::read(path, ImageFile::kMostBytes, read).ok()) {
+        return createWithFile(path, error);  // says why
+    }
+    auto bytes = std::make_shared<std::vector<unsigned char>>(read.begin(), read.end());
     int w = 0;
     int h = 0;
-    if (!in.good() && !in.eof()) return nullptr;
-    if (!ImageHeader::readSize(bytes->data(), bytes->size(), w, h)) return createWithFile(path);
+    // A header that cannot be read, or a size the game will not decode, goes the plain way,
+    // which refuses it with its reason.
+    if (!ImageHeader::readSize(bytes->data(), bytes->size(), w, h) || w < 1 || h < 1 ||
+        w > ImageFile::kMostSide || h > ImageFile::kMostSide)
+        return createWithFile(path, error);
     auto decoding = std::async(std::launch::async, [bytes] { return decode(*bytes); });
     return RefPtr<Texture>(new Texture(w, h, path, std::move(decoding)));
 }

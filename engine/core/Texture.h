@@ -20,11 +20,12 @@ namespace engine {
 class Texture : public Ref {
   public:
     // Loads a file (an already resolved path). Null when it cannot be read.
-    static RefPtr<Texture> createWithFile(const std::string& path);
+    static RefPtr<Texture> createWithFile(const std::string& path, std::string* error = nullptr);
     // The same, but a PNG or JPEG whose size its header gives is decoded on a worker
     // thread: the texture has its size at once, and asking for its pixels waits for them.
     // Null when the file cannot be read at all.
-    static RefPtr<Texture> createWithFileInBackground(const std::string& path);
+    static RefPtr<Texture> createWithFileInBackground(const std::string& path,
+                                                      std::string* error = nullptr);
     // Takes ownership of the surface.
     static RefPtr<Texture> createWithSurface(SDL_Surface* surface, const std::string& path = "");
 

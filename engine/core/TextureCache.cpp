@@ -7,18 +7,19 @@ namespace engine {
 
 Texture* TextureCache::addImage(const std::string& file) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    std::string error = "not found";
     if (!path.empty()) {
         auto it = textures_.find(path);
         if (it != textures_.end()) return it->second;
-        RefPtr<Texture> texture =
-            background_ ? Texture::createWithFileInBackground(path) : Texture::createWithFile(path);
+        RefPtr<Texture> texture = background_ ? Texture::createWithFileInBackground(path, &error)
+                                              : Texture::createWithFile(path, &error);
         if (texture) {
             textures_.emplace(path, texture);
             return texture;
         }
     }
     if (reportedMissing_.insert(file).second)
-        logWarning("TextureCache", "cannot load image %s", file.c_str());
+        logWarning("TextureCache", "cannot load image %s: %s", file.c_str(), error.c_str());
     return nullptr;
 }
 

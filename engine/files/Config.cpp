@@ -1,10 +1,9 @@
 #include "engine/files/Config.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "engine/files/RegularFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -35,12 +34,8 @@ std::string unquote(const std::string& value) {
     return value;
 }
 
-bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// A settings file is a few lines; anything near this is not one.
+constexpr std::size_t kMaxBytes = 1 << 20;
 
 }  // namespace
 
@@ -68,12 +63,15 @@ std::string Config::defaultPath() {
     return "";
 }
 
-bool Config::load(const std::string& path) {
+bool Config::load(const std::string& path, std::string* reason) {
     state().values.clear();
     state().loaded = true;
     std::string text;
-    if (!readWhole(path, text)) {
-        logWarning("config", "cannot read the settings file %s", path.c_str());
+    RegularFile::Result read = RegularFile::read(path, kMaxBytes, text);
+    if (!read.ok()) {
+        logWarning("config", "cannot read the settings file %s: %s", path.c_str(),
+                   read.reason(kMaxBytes).c_str());
+        if (reason) *reason = read.reason(kMaxBytes);
         return false;
     }
     state().values = parse(text);
@@ -86,8 +84,16 @@ bool Config::loadDefault() {
     std::string text;
     state().values.clear();
     state().loaded = true;
-    if (path.empty() || !readWhole(path, text)) {
+    if (path.empty()) return false;
+    RegularFile::Result read = RegularFile::read(path, kMaxBytes, text);
+    if (read.status == RegularFile::Status::Missing) {
         logDebug("config", "no settings file at %s", path.c_str());
+        return false;
+    }
+    if (!read.ok()) {
+        // Not fatal: the game runs on its built-in settings.
+        logWarning("config", "ignored the settings file %s: %s", path.c_str(),
+                   read.reason(kMaxBytes).c_str());
         return false;
     }
     state().values = parse(text);

@@ -15,8 +15,9 @@ namespace engine {
 class Config {
   public:
     // Replaces the settings with those of the file; false (and a logged line) when the file
-    // cannot be read, in which case the settings are left empty.
-    static bool load(const std::string& path);
+    // cannot be read or is not a regular file of at most 1 MiB, in which case the settings
+    // are left empty and reason (when given) says why.
+    static bool load(const std::string& path, std::string* reason = nullptr);
     static bool loadDefault();
     static std::string defaultPath();
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/files/RegularFile.h"
 #include "engine/log/Log.h"
 
 #ifdef __ANDROID__
@@ -116,13 +117,18 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 bool FileUtils::readFile(const std::string& filename, std::string& out) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
+    // The largest resource is a few megabytes; a bigger file is not one of ours.
+    constexpr std::size_t kMaxBytes = 64 << 20;
+    RegularFile::Result read = RegularFile::read(path, kMaxBytes, out);
 #ifdef __ANDROID__
-    if (!in) return readAsset(path, out);
+    // Resources inside the package are no files of the file system.
+    if (read.status == RegularFile::Status::Missing ||
+        read.status == RegularFile::Status::Unreadable)
+        return readAsset(path, out);
 #endif
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (!read.ok() && read.status != RegularFile::Status::Missing)
+        logWarning("files", "cannot read %s: %s", path.c_str(), read.reason(kMaxBytes).c_str());
+    return read.ok();
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {

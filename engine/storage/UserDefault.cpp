@@ -4,14 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/files/JsonText.h"
+#include "engine/files/RegularFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -52,27 +52,8 @@ bool makeDirectories(const std::string& dir) {
     return ::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult readFile(const std::string& path, std::string& out, int& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    error = errno;
-    if (fd < 0) return error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
+// A store of many years of daily records is well under a megabyte.
+constexpr size_t kMaxBytes = 16 << 20;
 
 bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -137,14 +118,25 @@ std::string UserDefault::getStorePath() {
 
 void UserDefault::load() {
     std::string text;
-    int error = 0;
-    switch (readFile(getStorePath(), text, error)) {
-        case ReadResult::Missing:
+    std::string path = getStorePath();
+    RegularFile::Result read = RegularFile::read(path, kMaxBytes, text);
+    switch (read.status) {
+        case RegularFile::Status::Missing:
             return;
-        case ReadResult::Failed:
-            setAside(std::strerror(error));
+        case RegularFile::Status::NotRegular:
+        case RegularFile::Status::Unreadable:
+            // The records may be intact behind a permission or a wrong kind of file: leave
+            // them as they are and keep this run's changes in memory only.
+            detached_ = true;
+            logWarning(kTag,
+                       "the store %s cannot be read (%s); left it untouched, this run starts "
+                       "from the defaults and saves nothing",
+                       path.c_str(), read.reason(kMaxBytes).c_str());
             return;
-        case ReadResult::Ok:
+        case RegularFile::Status::TooLarge:
+            setAside(read.reason(kMaxBytes));
+            return;
+        case RegularFile::Status::Ok:
             break;
     }
     if (!parse(text, values_)) {
@@ -227,6 +219,7 @@ bool UserDefault::writeFileDurably(const std::string& path, const std::string& t
 
 bool UserDefault::flush() {
     if (!dirty_) return true;
+    if (detached_) return false;
     std::string dir = getStoreDirectory();
     if (!makeDirectories(dir) || !writeDurably(dir, getStorePath(), serialize(values_))) {
         logError(kTag, "could not write the store %s: %s", getStorePath().c_str(),
@@ -254,10 +247,13 @@ std::string UserDefault::serialize(const std::map<std::string, Value>& values) {
 
 bool UserDefault::parse(const std::string& text, std::map<std::string, Value>& values) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) return false;
+    std::string problem;
+    if (!JsonText::parse(text, document, problem) || !document.IsObject()) return false;
     values.clear();
-    for (const auto& member : document.GetObject()) {
+    // By index: comparing RapidJSON's member iterators is ambiguous in C++20.
+    const auto members = document.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i) {
+        const auto& member = members[i];
         std::string key(member.name.GetString(), member.name.GetStringLength());
         const auto& v = member.value;
         if (v.IsBool()) {

@@ -10,8 +10,11 @@ namespace engine {
 // in <store directory>/UserDefault.json. Setters change memory only; flush() makes the
 // whole store durable at once: it writes a temporary file next to the store, syncs it,
 // renames it over the store and syncs the folder, so a crash or a kill at any moment leaves
-// either the old or the new file. A file that cannot be read or parsed is renamed aside
-// (UserDefault.json.damaged-<n>), one line is logged and the defaults are used.
+// either the old or the new file. A file whose contents are damaged (not a store document,
+// nested too deep, too large) is renamed aside (UserDefault.json.damaged-<n>), one line is
+// logged and the defaults are used. A file that cannot be read at all (permissions, not a
+// regular file) is left untouched: the run starts from the defaults, says so once, and
+// never writes over it.
 class UserDefault {
   public:
     static UserDefault* getInstance();
@@ -34,8 +37,11 @@ class UserDefault {
     void deleteValueForKey(const std::string& key);
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-    // Writes the store if anything changed since the last flush; false when it could not.
+    // Writes the store if anything changed since the last flush; false when it could not,
+    // or when the store on disk could not be read and is kept as it is.
     bool flush();
+    // True when the store on disk could not be read and this run keeps to memory.
+    bool isDetached() const { return detached_; }
 
     // The store's way of writing any file of its folder (the saved games use it too): the
     // folder is made if needed, then the same temporary file, sync and rename as flush().
@@ -60,6 +66,7 @@ class UserDefault {
 
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    bool detached_ = false;
 };
 
 }  // namespace engine

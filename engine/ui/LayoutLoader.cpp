@@ -26,11 +26,17 @@ constexpr const char* kTag = "LayoutLoader";
 
 // --- values
 
-bool toFloat(const std::string& s, float& out) {
+// The largest number a layout may give: positions and sizes are a few thousand points on
+// the design, and a scale past a few times makes nothing anyone could see. Anything
+// beyond would only overflow the drawing's arithmetic.
+constexpr float kMostPoints = 100000;
+constexpr float kMostScale = 100;
+
+bool toFloat(const std::string& s, float& out, float most = kMostPoints) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    return end && *end == '\0' && std::isfinite(out) && std::fabs(out) <= most;
 }
 
 bool toInt(const std::string& s, int& out) {
@@ -87,9 +93,9 @@ struct Key {
     const std::string& name;
     const std::string& value;
 
-    Outcome number(const std::function<void(float)>& set) const {
+    Outcome number(const std::function<void(float)>& set, float most = kMostPoints) const {
         float v = 0;
-        if (!toFloat(value, v)) return Outcome::Bad;
+        if (!toFloat(value, v, most)) return Outcome::Bad;
         set(v);
         return Outcome::Applied;
     }
@@ -131,9 +137,9 @@ Outcome nodeKey(Node* node, const Key& k) {
     if (n == "pos") return k.pair([&](float x, float y) { node->setPosition(x, y); });
     if (n == "anchor") return k.pair([&](float x, float y) { node->setAnchorPoint({x, y}); });
     if (n == "size") return k.pair([&](float w, float h) { node->setContentSize({w, h}); });
-    if (n == "scale") return k.number([&](float v) { node->setScale(v); });
-    if (n == "scaleX") return k.number([&](float v) { node->setScaleX(v); });
-    if (n == "scaleY") return k.number([&](float v) { node->setScaleY(v); });
+    if (n == "scale") return k.number([&](float v) { node->setScale(v); }, kMostScale);
+    if (n == "scaleX") return k.number([&](float v) { node->setScaleX(v); }, kMostScale);
+    if (n == "scaleY") return k.number([&](float v) { node->setScaleY(v); }, kMostScale);
     if (n == "rotation") return k.number([&](float v) { node->setRotation(v); });
     if (n == "visible") return k.flag([&](bool v) { node->setVisible(v); });
     if (n == "z") return k.integer([&](int v) { node->setLocalZOrder(v); });
@@ -186,7 +192,7 @@ Outcome buttonKey(Button* b, const Key& k) {
     if (n == "fontSize") return k.number([&](float v) { b->setTitleFontSize(v); });
     if (n == "bold") return k.flag([&](bool v) { b->getTitleRenderer()->setBold(v); });
     if (n == "titleColor") return k.color(false, [&](Color4B c) { b->setTitleColor(rgb(c)); });
-    if (n == "zoom") return k.number([&](float v) { b->setZoomScale(v); });
+    if (n == "zoom") return k.number([&](float v) { b->setZoomScale(v); }, kMostScale);
     if (n == "pressedAction") return k.flag([&](bool v) { b->setPressedActionEnabled(v); });
     return widgetKey(b, k);
 }

@@ -115,7 +115,10 @@ class Parse {
         node(body, indent, number);
     }
 
-    std::optional<LayoutEntry> take() { return std::move(root_); }
+    std::optional<LayoutEntry> take() {
+        if (tooDeep_) return std::nullopt;
+        return std::move(root_);
+    }
 
   private:
     void continuation(std::string_view piece, int number) {
@@ -131,6 +134,14 @@ class Parse {
         if (open_.empty() && root_) return drop(indent, number, "a second root node");
         LayoutEntry* parent = open_.empty() ? nullptr : open_.back().entry;
         if (!open_.empty() && !parent) return skipUnder(indent);
+        if (open_.size() >= LayoutParser::kMaxDepth) {
+            // Building and loading a tree recurse; too deep a file is no layout at all.
+            if (!tooDeep_)
+                report(number, "nodes nested deeper than " +
+                                   std::to_string(LayoutParser::kMaxDepth) + " levels");
+            tooDeep_ = true;
+            return skipUnder(indent);
+        }
         LayoutEntry entry;
         entry.line = number;
         std::string error;
@@ -164,6 +175,7 @@ class Parse {
     std::vector<Open> open_;
     LayoutEntry* last_ = nullptr;
     bool sawNode_ = false;
+    bool tooDeep_ = false;
 };
 
 }  // namespace

@@ -15,7 +15,11 @@ class LayoutParser {
   public:
     using ErrorSink = std::function<void(int line, const std::string& message)>;
 
-    // The root entry, or nothing when the text holds no readable node line.
+    // Nodes nested deeper than this make the whole text no layout.
+    static constexpr size_t kMaxDepth = 32;
+
+    // The root entry, or nothing when the text holds no readable node line or nests too
+    // deep.
     static std::optional<LayoutEntry> parse(const std::string& text, const ErrorSink& onError);
 };
 

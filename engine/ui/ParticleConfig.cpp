@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,17 @@ namespace {
 
 using Setter = std::function<void(ParticleConfig&, float)>;
 
+// Every number is checked before use: a count becomes an allocation and an int, and any
+// other value a position, a size or a time the drawing's arithmetic must survive.
+constexpr float kMostMagnitude = 1e6f;
+constexpr float kMostParticles = 10000;
+
+struct NumberKey {
+    Setter set;
+    float low = -kMostMagnitude;
+    float high = kMostMagnitude;
+};
+
 template <typename Field>
 Setter set(Field ParticleConfig::*field) {
     return [field](ParticleConfig& c, float v) { c.*field = static_cast<Field>(v); };
@@ -22,48 +34,48 @@ Setter setColor(ParticleConfig::Color ParticleConfig::*color, float ParticleConf
     return [color, part](ParticleConfig& c, float v) { (c.*color).*part = v; };
 }
 
-void addColorKeys(std::map<std::string, Setter>& keys, const std::string& prefix,
+void addColorKeys(std::map<std::string, NumberKey>& keys, const std::string& prefix,
                   ParticleConfig::Color ParticleConfig::*value,
                   ParticleConfig::Color ParticleConfig::*variance) {
     using C = ParticleConfig::Color;
     const std::pair<const char*, float C::*> parts[] = {
         {"Red", &C::r}, {"Green", &C::g}, {"Blue", &C::b}, {"Alpha", &C::a}};
     for (const auto& [name, part] : parts) {
-        keys[prefix + name] = setColor(value, part);
-        keys[prefix + "Variance" + name] = setColor(variance, part);
+        keys[prefix + name] = {setColor(value, part)};
+        keys[prefix + "Variance" + name] = {setColor(variance, part)};
     }
 }
 
-const std::map<std::string, Setter>& numberKeys() {
-    static const std::map<std::string, Setter> keys = [] {
+const std::map<std::string, NumberKey>& numberKeys() {
+    static const std::map<std::string, NumberKey> keys = [] {
         using P = ParticleConfig;
-        std::map<std::string, Setter> k = {
-            {"maxParticles", set(&P::maxParticles)},
-            {"duration", set(&P::duration)},
-            {"particleLifespan", set(&P::life)},
-            {"particleLifespanVariance", set(&P::lifeVariance)},
-            {"angle", set(&P::angle)},
-            {"angleVariance", set(&P::angleVariance)},
-            {"speed", set(&P::speed)},
-            {"speedVariance", set(&P::speedVariance)},
-            {"gravityx", set(&P::gravityX)},
-            {"gravityy", set(&P::gravityY)},
-            {"radialAcceleration", set(&P::radialAccel)},
-            {"radialAccelVariance", set(&P::radialAccelVariance)},
-            {"tangentialAcceleration", set(&P::tangentialAccel)},
-            {"tangentialAccelVariance", set(&P::tangentialAccelVariance)},
-            {"startParticleSize", set(&P::startSize)},
-            {"startParticleSizeVariance", set(&P::startSizeVariance)},
-            {"finishParticleSize", set(&P::finishSize)},
-            {"finishParticleSizeVariance", set(&P::finishSizeVariance)},
-            {"rotationStart", set(&P::startSpin)},
-            {"rotationStartVariance", set(&P::startSpinVariance)},
-            {"rotationEnd", set(&P::endSpin)},
-            {"rotationEndVariance", set(&P::endSpinVariance)},
-            {"sourcePositionVariancex", set(&P::sourceVarianceX)},
-            {"sourcePositionVariancey", set(&P::sourceVarianceY)},
-            {"emissionRate", set(&P::emissionRate)},
-            {"emitterType", set(&P::emitterType)},
+        std::map<std::string, NumberKey> k = {
+            {"maxParticles", {set(&P::maxParticles), 0, kMostParticles}},
+            {"duration", {set(&P::duration)}},
+            {"particleLifespan", {set(&P::life)}},
+            {"particleLifespanVariance", {set(&P::lifeVariance)}},
+            {"angle", {set(&P::angle)}},
+            {"angleVariance", {set(&P::angleVariance)}},
+            {"speed", {set(&P::speed)}},
+            {"speedVariance", {set(&P::speedVariance)}},
+            {"gravityx", {set(&P::gravityX)}},
+            {"gravityy", {set(&P::gravityY)}},
+            {"radialAcceleration", {set(&P::radialAccel)}},
+            {"radialAccelVariance", {set(&P::radialAccelVariance)}},
+            {"tangentialAcceleration", {set(&P::tangentialAccel)}},
+            {"tangentialAccelVariance", {set(&P::tangentialAccelVariance)}},
+            {"startParticleSize", {set(&P::startSize)}},
+            {"startParticleSizeVariance", {set(&P::startSizeVariance)}},
+            {"finishParticleSize", {set(&P::finishSize)}},
+            {"finishParticleSizeVariance", {set(&P::finishSizeVariance)}},
+            {"rotationStart", {set(&P::startSpin)}},
+            {"rotationStartVariance", {set(&P::startSpinVariance)}},
+            {"rotationEnd", {set(&P::endSpin)}},
+            {"rotationEndVariance", {set(&P::endSpinVariance)}},
+            {"sourcePositionVariancex", {set(&P::sourceVarianceX)}},
+            {"sourcePositionVariancey", {set(&P::sourceVarianceY)}},
+            {"emissionRate", {set(&P::emissionRate)}},
+            {"emitterType", {set(&P::emitterType), 0, 1}},
         };
         addColorKeys(k, "startColor", &P::startColor, &P::startColorVariance);
         addColorKeys(k, "finishColor", &P::finishColor, &P::finishColorVariance);
@@ -117,7 +129,14 @@ bool ParticleConfig::fromPlist(const std::string& xml, ParticleConfig& out, std:
             error = "'" + name + "' is not a number";
             return false;
         }
-        setter->second(config, number);
+        if (!(number >= setter->second.low && number <= setter->second.high)) {
+            char range[64];
+            std::snprintf(range, sizeof range, "%g to %g", static_cast<double>(setter->second.low),
+                          static_cast<double>(setter->second.high));
+            error = "'" + name + "' is outside " + range;
+            return false;
+        }
+        setter->second.set(config, number);
     }
     out = config;
     return true;

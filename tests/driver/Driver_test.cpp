@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "DriverProcess.h"
+#include "engine/storage/StoreLock.h"
+#include "support/OddFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -94,6 +99,10 @@ struct BadScript {
     const char* message;
 };
 
+void PrintTo(const BadScript& bad, std::ostream* out) {
+    *out << bad.script;
+}
+
 class DriverErrors : public DriverTest, public ::testing::WithParamInterface<BadScript> {};
 
 TEST_P(DriverErrors, StopWithTheLineNumberAndAFailingStatus) {
@@ -102,15 +111,27 @@ TEST_P(DriverErrors, StopWithTheLineNumberAndAFailingStatus) {
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, DriverErrors,
-                         ::testing::Values(BadScript{"wait 1\njump 3\n", "script line 2"},
-                                           BadScript{"click Button_Nowhere\n", "script line 1"},
-                                           BadScript{"wait soon\n", "script line 1"},
-                                           BadScript{"tap 10\n", "script line 1"},
-                                           BadScript{"key hyperdrive\n", "script line 1"},
-                                           BadScript{"key ctrl+ctrl+z\n", "script line 1"},
-                                           BadScript{"rclick 10\n", "script line 1"},
-                                           BadScript{"wheel 1 2\n", "script line 1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DriverErrors,
+    ::testing::Values(
+        BadScript{"wait 1\njump 3\n", "script line 2"},
+        BadScript{"click Button_Nowhere\n", "script line 1"},
+        BadScript{"wait soon\n", "script line 1"}, BadScript{"tap 10\n", "script line 1"},
+        // Times past their longest once ran for days, or
+        // (1e18 frames and more) silently not at all.
+        BadScript{"wait 1e9\n", "longest time of 3600 s"},
+        BadScript{"wait 1e18\n", "longest time of 3600 s"},
+        BadScript{"wait 1e39\n", "script line 1"}, BadScript{"wait -1\n", "script line 1"},
+        BadScript{"drag 1 2 3 4 1e9\n", "longest time of 60 s"},
+        // Trailing junk in a word is a bad argument.
+        BadScript{"drag 1 2 3 4 2x\n", "'2x'"}, BadScript{"drag 1 2 3 4x\n", "script line 1"},
+        BadScript{"drag 1 2 3 4 0.5 6\n", "script line 1"},
+        BadScript{"tap 1 2x\n", "script line 1"}, BadScript{"dump now\n", "script line 1"},
+        BadScript{"screenshot /dev/full\n", "script line 1"},
+        BadScript{"wheel 1 2 3x\n", "script line 1"}, BadScript{"rclick 1e39 2\n", "script line 1"},
+        BadScript{"key hyperdrive\n", "script line 1"},
+        BadScript{"key ctrl+ctrl+z\n", "script line 1"}, BadScript{"rclick 10\n", "script line 1"},
+        BadScript{"wheel 1 2\n", "script line 1"}));
 
 // The screen's shape picks the layout; taps and the cards' places are in its design points.
 TEST_F(DriverTest, SizePicksTheLayoutAndDumpTellsItsDesign) {
@@ -210,4 +231,61 @@ INSTANTIATE_TEST_SUITE_P(Touches, DriverErrors,
                          ::testing::Values(BadScript{"up 10 10\n", "script line 1"},
                                            BadScript{"down 10 10\ndown 10 10\n", "script line 2"},
                                            BadScript{"down 10 10\ntap 5 5\n", "script line 2"},
-                                           BadScript{"move 1\n", "script line 1"}));
+                                           BadScript{"move 1\n", "script line 1"},
+                                           // A script ending mid-gesture tested less than it
+                                           // seemed to.
+                                           BadScript{"wait 1\ndown 10 10\nmove 20 20\n",
+                                                     "finger still down (no up after line 2)"}));
+
+// What the program is pointed at on its command line must be a regular file; anything else
+// is refused with a reason and a failing status, never an abort, a hang or a silent 0.
+class DriverOddFiles : public DriverTest,
+                       public ::testing::WithParamInterface<testing_support::OddFile> {};
+
+TEST_P(DriverOddFiles, AsScriptOrSettingsFileAreRefusedClearly) {
+    std::string odd = store.path() + "/odd";
+    ASSERT_TRUE(GetParam().make(odd));
+    for (const char* option : {"--script", "--config"}) {
+        SCOPED_TRACE(option);
+        std::vector<std::string> a = args({option, odd});
+        DriverRun run = runGame(a, "dump\n");
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DriverOddFiles, ::testing::ValuesIn(testing_support::oddFiles()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Two games on one store: the last writer would win and the other's records be lost.
+TEST_F(DriverTest, ASecondGameOnTheSameStoreSaysSoAndExits) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // Another game on the store: it takes the lock and keeps it until it is killed.
+        ::close(ready[0]);
+        std::string error;
+        char held = engine::StoreLock::acquire(store.path(), error) ? 1 : 0;
+        if (::write(ready[1], &held, 1) != 1) _exit(1);
+        ::pause();
+        _exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(held, 1);
+    DriverRun second = runGame(args(), "dump\n");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("already running with the store folder"), std::string::npos)
+        << second.err;
+    EXPECT_EQ(second.out, "");
+
+    DriverRun after = runGame(args(), "dump\n");
+    EXPECT_EQ(after.status, 0) << "the lock goes with the process: " << after.err;
+}

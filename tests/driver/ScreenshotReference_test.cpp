@@ -50,6 +50,7 @@ struct Moment {
     std::vector<std::string> start;
     const char* script;  // before the screenshot
     std::uint64_t digest;
+    const char* after = "";  // after it: a finger held for the picture is lifted
 };
 
 const Moment kMoments[] = {
@@ -59,7 +60,8 @@ const Moment kMoments[] = {
     {"card-held",
      {"--start", "klondike"},
      "wait 4\ndown 780 730\nmove 780 700\nmove 780 630\n",
-     0x23396111e0997a5full},
+     0x23396111e0997a5full,
+     "up 780 630\n"},
     {"stock-card-turning",
      {"--start", "klondike"},
      "wait 4\ntap 780 1010\nwait 0.1\n",
@@ -86,7 +88,8 @@ TEST(ScreenshotReference, EveryMomentLooksAsItDidPixelForPixel) {
                                          "--seed",
                                          "7"};
         args.insert(args.end(), m.start.begin(), m.start.end());
-        const DriverRun run = runGame(args, std::string(m.script) + "screenshot " + shot + "\n");
+        const DriverRun run =
+            runGame(args, std::string(m.script) + "screenshot " + shot + "\n" + m.after);
         ASSERT_EQ(run.status, 0) << run.err;
         const std::uint64_t digest = pixelDigest(shot);
         if (digest != m.digest) {

@@ -57,7 +57,7 @@ std::uint32_t crc32(const std::string& bytes) {
 
 // An RGBA PNG, the format of every game image, with its pixel data in stored (uncompressed)
 // deflate blocks so that no compressor is needed here.
-std::string png(int width, int height) {
+std::string png(int width, int height, int claimedWidth = -1, int claimedHeight = -1) {
     auto be32 = [](std::uint32_t v) {
         return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
                            static_cast<char>(v >> 8), static_cast<char>(v)};
@@ -86,9 +86,11 @@ std::string png(int width, int height) {
         b = (b + a) % 65521;
     }
     z += be32((b << 16) | a);
-    std::string header = be32(static_cast<std::uint32_t>(width)) +
-                         be32(static_cast<std::uint32_t>(height)) +
-                         std::string("\x08\x06\0\0\0", 5);
+    // A header may claim another size than its pixels hold, as a hostile file does.
+    std::string header =
+        be32(static_cast<std::uint32_t>(claimedWidth >= 0 ? claimedWidth : width)) +
+        be32(static_cast<std::uint32_t>(claimedHeight >= 0 ? claimedHeight : height)) +
+        std::string("\x08\x06\0\0\0", 5);
     return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", z) + chunk("IEND", "");
 }
 
@@ -164,6 +166,34 @@ TEST_F(TextureTest, MissingImageLogsOnceAndDrawsNothing) {
     dir.write("broken.png", "not an image");
     EXPECT_EQ(director()->getTextureCache()->addImage("broken.png"), nullptr);
     EXPECT_EQ(logged.size(), 2u);
+}
+
+// A header claiming a huge picture had the decoder allocate for it (40 GB here) before a
+// single row was read; a zero side is no picture either.
+TEST_F(TextureTest, AnImageWhoseHeaderClaimsAnUnusableSizeIsRefusedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"huge.png", png(2, 2, 100000, 100000)},
+        {"wide.png", png(2, 2, 8193, 2)},
+        {"empty.png", png(2, 2, 0, 2)},
+        {"huge.bmp", bmp(2, 2).replace(18, 4, std::string("\xa0\x86\x01\x00", 4))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(c.name, c.bytes);
+        std::string error;
+        EXPECT_EQ(Texture::createWithFile(dir.file(c.name), &error), nullptr);
+        EXPECT_NE(error.find("header says"), std::string::npos) << error;
+        logged.clear();
+        EXPECT_EQ(director()->getTextureCache()->addImage(c.name), nullptr);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("header says"), std::string::npos) << logged[0];
+    }
+    std::string error;
+    EXPECT_TRUE(Texture::createWithFile(dir.file("play/icRefresh.png"), &error)) << error;
 }
 
 }  // namespace

@@ -36,6 +36,21 @@ TEST_F(FramePacingTest, NothingScheduledSleepsUntilAnEvent) {
     EXPECT_TRUE(std::isinf(wait()));
 }
 
+// The idle wait of an idle menu is infinite; made into an int as it stood, that is
+// undefined behaviour on every idle frame.
+TEST(FramePacingWait, IsWholeMillisecondsRoundedUpAndCappedBeforeTheCast) {
+    struct Case {
+        double seconds;
+        int ms;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {{inf, 1000}, {1e300, 1000}, {std::nan(""), 1000},
+                          {2.5, 1000}, {0.25, 250},   {0.0001, 1},
+                          {0, 0},      {-1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FramePacing::waitMilliseconds(c.seconds, 1000), c.ms) << c.seconds;
+}
+
 TEST_F(FramePacingTest, SleepsUntilTheNextCallbackIsDue) {
     node->schedule([](float) {}, 1.0f, "clock");
     node->scheduleOnce([](float) {}, 7.0f, "splash");

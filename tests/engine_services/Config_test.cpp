@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/LogCapture.h"
+#include "support/OddFiles.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -67,4 +70,36 @@ TEST_F(ConfigTest, AMissingExplicitFileIsLoggedAndLeavesNothingSet) {
     EXPECT_FALSE(Config::load(dir.file("absent.ini")));
     EXPECT_EQ(Config::get("stale"), "");
     EXPECT_EQ(capture.countAtLeast(engine::Log::Level::Warning), 1u);
+}
+
+class OddConfigTest : public ConfigTest,
+                      public ::testing::WithParamInterface<testing_support::OddFile> {};
+
+// Named on the command line, it is refused with its reason; as the default file it is
+// passed over and the game runs on its built-in settings. Neither throws nor hangs.
+TEST_P(OddConfigTest, IsRefusedWithAReasonWithoutThrowingOrHanging) {
+    ASSERT_TRUE(GetParam().make(dir.file("odd")));
+    testing_support::LogCapture capture;
+    std::string reason;
+    EXPECT_FALSE(Config::load(dir.file("odd"), &reason));
+    EXPECT_EQ(reason, "not a regular file");
+    EXPECT_EQ(Config::get("time_url", "none"), "none");
+
+    Config::reset();
+    std::filesystem::create_directories(dir.file("xdg/solitaire"));
+    ASSERT_TRUE(GetParam().make(dir.file("xdg/solitaire/config")));
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.file("xdg"));
+    EXPECT_EQ(Config::get("time_url", "none"), "none");
+    EXPECT_EQ(capture.countAtLeast(engine::Log::Level::Warning), 2u) << capture.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddConfigTest, ::testing::ValuesIn(testing_support::oddFiles()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ConfigTest, AFileOverTheSizeCapIsRefused) {
+    dir.write("huge.ini", "time_url = http://127.0.0.1/\n" + std::string(2 << 20, '#'));
+    std::string reason;
+    EXPECT_FALSE(Config::load(dir.file("huge.ini"), &reason));
+    EXPECT_NE(reason.find("larger than"), std::string::npos) << reason;
+    EXPECT_EQ(Config::get("time_url"), "");
 }

@@ -8,8 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "support/LogCapture.h"
+#include "support/OddFiles.h"
 #include "support/TempDir.h"
 
 using engine::UserDefault;
@@ -126,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStoreTest,
                                            Damage{"Empty", ""},
                                            Damage{"Truncated", "{\"bestscore\": 12, \"skin"},
                                            Damage{"NotAnObject", "[1, 2, 3]"},
-                                           Damage{"TrailingJunk", "{} {}"}),
+                                           Damage{"TrailingJunk", "{} {}"},
+                                           // Parsing this by recursion overflows the stack.
+                                           Damage{"NestedTooDeep", std::string(100000, '[')}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UserDefaultTest, ASecondDamageGetsTheNextFreeName) {
@@ -138,17 +143,51 @@ TEST_F(UserDefaultTest, ASecondDamageGetsTheNextFreeName) {
     EXPECT_EQ(dir.read("store/UserDefault.json.damaged-2"), "bad one");
 }
 
-TEST_F(UserDefaultTest, AnUnreadableStoreIsSetAsideToo) {
-    // A folder where the file should be cannot be read as a file, even by root.
-    std::filesystem::create_directories(storeFile());
+// Where the store file should be stands something that cannot be read as one, though the
+// records behind it may be intact.
+using testing_support::OddFile;
+
+class UnreadableStoreTest : public UserDefaultTest,
+                            public ::testing::WithParamInterface<OddFile> {};
+
+TEST_P(UnreadableStoreTest, IsLeftUntouchedAndTheRunKeepsToMemorySayingSoOnce) {
+    if (std::string(GetParam().name) == "NoPermission" && ::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    std::filesystem::create_directories(dir.file("store"));
+    ASSERT_TRUE(GetParam().make(storeFile()));
+    struct stat before {};
+    ASSERT_EQ(::lstat(storeFile().c_str(), &before), 0);
     LogCapture capture;
-    EXPECT_EQ(store()->getIntegerForKey("x", 9), 9);
-    EXPECT_EQ(capture.countAtLeast(engine::Log::Level::Warning), 1u);
-    EXPECT_TRUE(std::filesystem::is_directory(storeFile() + ".damaged-1"));
-    store()->setIntegerForKey("x", 1);
-    EXPECT_TRUE(store()->flush());
-    EXPECT_EQ(restart()->getIntegerForKey("x", 0), 1);
+    EXPECT_EQ(store()->getIntegerForKey("bestscore", 9), 9);
+    EXPECT_TRUE(store()->isDetached());
+    store()->setIntegerForKey("bestscore", 100);
+    EXPECT_EQ(store()->getIntegerForKey("bestscore", 0), 100) << "kept in memory for the run";
+    EXPECT_FALSE(store()->flush());
+    store()->setIntegerForKey("bestscore", 200);
+    EXPECT_FALSE(store()->flush());
+    EXPECT_EQ(capture.countAtLeast(engine::Log::Level::Warning), 1u) << capture.text();
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(storeFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_FALSE(exists(storeFile() + ".damaged-1"));
+    EXPECT_FALSE(exists(storeFile() + ".tmp"));
 }
+
+OddFile unreadableStore() {
+    return {"NoPermission", [](const std::string& p) {
+                std::ofstream(p) << "{\"bestscore\": 5000}";
+                return ::chmod(p.c_str(), 0) == 0;
+            }};
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableStoreTest, ::testing::ValuesIn([] {
+                             auto kinds = testing_support::oddFiles();
+                             kinds.push_back(unreadableStore());
+                             return kinds;
+                         }()),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UserDefaultTest, AStoreThatCannotBeWrittenReportsIt) {
     dir.write("blocker", "a file where the folder should be");

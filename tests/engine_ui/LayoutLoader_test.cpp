@@ -148,6 +148,13 @@ TEST_F(LayoutLoaderTest, ReportsBadLinesWithFileAndLineAndSkipsThemWithTheirChil
         {"bad rect", "  ImageView name=bad rect=0,0,10",
          "layout.csb:3: bad value '0,0,10' for rect"},
         {"syntax", "  Node name=bad junk", "layout.csb:3: expected key=value"},
+        // Numbers past any screen: a scale of 3e38 turned into NaN pixels while drawing.
+        {"huge scale", "  Node name=bad scale=3e38", "layout.csb:3: bad value '3e38' for scale"},
+        {"large scale", "  Node name=bad scaleX=1000", "layout.csb:3: bad value '1000' for scaleX"},
+        {"huge zoom", "  Button name=bad zoom=1e9", "layout.csb:3: bad value '1e9' for zoom"},
+        {"far position", "  Node name=bad x=1e12", "layout.csb:3: bad value '1e12' for x"},
+        {"huge size", "  Node name=bad size=1e20,5", "layout.csb:3: bad value '1e20,5' for size"},
+        {"huge font", "  Text name=bad fontSize=1e9", "layout.csb:3: bad value '1e9' for fontSize"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

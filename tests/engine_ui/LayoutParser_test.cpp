@@ -137,3 +137,21 @@ TEST(LayoutParser, AcceptsWindowsLineEnds) {
     EXPECT_TRUE(p.errors.empty());
     EXPECT_EQ(keyOf(p.root->children.at(0), "text"), "a b");
 }
+
+// Building and loading the tree recurse: a file nested 20,000 deep crashed the loader.
+TEST(LayoutParser, ATextNestedDeeperThanTheLimitIsNoLayout) {
+    auto nested = [](size_t depth) {
+        std::string text;
+        for (size_t i = 0; i < depth; ++i) text += std::string(i, ' ') + "Node name=n\n";
+        return text;
+    };
+    Parsed deep = parse(nested(20000));
+    EXPECT_FALSE(deep.root);
+    ASSERT_EQ(deep.errors.size(), 1u);
+    EXPECT_EQ(deep.errors[0].first, static_cast<int>(LayoutParser::kMaxDepth) + 1);
+    EXPECT_NE(deep.errors[0].second.find("deeper"), std::string::npos);
+
+    Parsed deepest = parse(nested(LayoutParser::kMaxDepth));
+    ASSERT_TRUE(deepest.root);
+    EXPECT_TRUE(deepest.errors.empty());
+}

@@ -89,13 +89,49 @@ TEST(ParticleConfig, ReadsTheClassicKeys) {
     EXPECT_EQ(c.textureFileName, "particle/spark.png");
 }
 
+// A count becomes an allocation and an int: 2e9 reserved 152 GB, 3e9 does not fit an int.
+TEST(ParticleConfig, RefusesNumbersOutsideTheirRangeNamingTheKey) {
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"maxParticles", "2e9"},        {"maxParticles", "3e9"}, {"maxParticles", "-5"},
+        {"maxParticles", "10001"},      {"emitterType", "7"},    {"speed", "1e30"},
+        {"startParticleSize", "-3e38"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        std::string xml = std::string("<plist><dict><key>") + c.key + "</key><real>" + c.value +
+                          "</real></dict></plist>";
+        ParticleConfig config;
+        std::string error;
+        EXPECT_FALSE(ParticleConfig::fromPlist(xml, config, error));
+        EXPECT_NE(error.find(c.key), std::string::npos) << error;
+        EXPECT_NE(error.find("outside"), std::string::npos) << error;
+    }
+    ParticleConfig config;
+    std::string error;
+    EXPECT_TRUE(ParticleConfig::fromPlist(
+        "<plist><dict><key>maxParticles</key><integer>10000</integer></dict></plist>", config,
+        error))
+        << error;
+    EXPECT_EQ(config.maxParticles, 10000);
+}
+
 TEST(ParticleConfig, RefusesWhatIsNotAParticlePlist) {
+    std::string nested = "<plist><dict><key>speed</key>";
+    for (int i = 0; i < 100000; ++i) nested += "<array>";
+    for (int i = 0; i < 100000; ++i) nested += "</array>";
+    nested += "</dict></plist>";
     const char* cases[] = {
         "",
         "<html><body/></html>",
         "<plist><dict><key>speed</key><real>fast</real></dict></plist>",
         "<plist><dict><key>speed</key><dict/></dict></plist>",
         "<plist><dict><key>speed",
+        // Nested far deeper than any description: read without recursion, then refused.
+        nested.c_str(),
     };
     for (const char* xml : cases) {
         SCOPED_TRACE(xml);

@@ -58,6 +58,9 @@ class FuzzGame {
         bool finished = won();
         if (::testing::Test::HasFatalFailure()) return;
         if (finished) {
+            // A menu or the help page opened during the automatic finish holds the win
+            // dialog back until it is closed; a player closes it first.
+            closeDialog();
             frames(60 * 11);
             EXPECT_TRUE(t.find("winlayer") && t.find("winlayer")->isVisible()) << where();
         } else {
@@ -158,6 +161,15 @@ class FuzzGame {
 
     AutoLayer* prompt() const { return dynamic_cast<AutoLayer*>(t.find("winlayer")); }
 
+    // A menu or the help page lies over the table: the back key closes it, as a player
+    // would; random taps on it could start another game under the test's feet.
+    bool closeDialog() {
+        if (!t.data()->isGamePause()) return false;
+        lastAction = "close the dialog";
+        dispatcher()->dispatchKeyReleased(engine::kKeyBack);
+        return true;
+    }
+
     void act() {
         if (std::getenv("KLONDIKE_FUZZ_TRACE")) std::printf("%d %s\n", step, lastAction.c_str());
         if (AutoLayer* open = prompt()) {
@@ -171,13 +183,7 @@ class FuzzGame {
             }
             return;
         }
-        if (t.data()->isGamePause()) {
-            // A menu or the help page lies over the table: the back key closes it, as a player
-            // would; random taps on it could start another game under the test's feet.
-            lastAction = "close the dialog";
-            dispatcher()->dispatchKeyReleased(engine::kKeyBack);
-            return;
-        }
+        if (closeDialog()) return;
         if (pick(100) < 12) {
             keyOrRightClick();
             return;

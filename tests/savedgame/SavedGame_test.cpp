@@ -12,6 +12,7 @@
 #include "klondike/SavedGameCheck.h"
 #include "spider/TrumpModelSpider.h"
 #include "support/LogCapture.h"
+#include "support/OddFiles.h"
 #include "support/TempDir.h"
 
 using Kind = SavedGame::Kind;
@@ -136,6 +137,8 @@ const DamagedCase kDamaged[] = {
     {"torn in half", [](std::string t) { return t.substr(0, t.size() / 2); }},
     {"empty", [](std::string) { return std::string(); }},
     {"not a document", [](std::string) { return std::string("\x01\x02 solitaire"); }},
+    // Parsing this by recursion overflows the stack at every start.
+    {"nested too deep", [](std::string) { return std::string(100000, '['); }},
     {"another version",
      [](std::string t) { return replaced(t, "\"version\":1", "\"version\":2"); }},
     {"a Spider game in the Klondike file",
@@ -178,6 +181,21 @@ TEST_F(SavedGameTest, AFileThatCannotBeReadIsSetAsideAndLogged) {
         std::filesystem::remove(store.file("klondike-game.json.damaged-1"));
     }
 }
+
+class OddKeptGameTest : public SavedGameTest,
+                        public ::testing::WithParamInterface<testing_support::OddFile> {};
+
+// A pipe hung the start, endless zeros filled the memory; either is left where it is.
+TEST_P(OddKeptGameTest, IsLeftAsItIsAndLoggedWithoutHangingOrFillingTheMemory) {
+    ASSERT_TRUE(GetParam().make(SavedGame::path(Kind::Klondike)));
+    testing_support::LogCapture log;
+    EXPECT_FALSE(SavedGame::load(Kind::Klondike));
+    EXPECT_NE(log.text().find("not a regular file"), std::string::npos) << log.text();
+    EXPECT_FALSE(std::filesystem::exists(store.file("klondike-game.json.damaged-1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddKeptGameTest, ::testing::ValuesIn(testing_support::oddFiles()),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct IllegalCase {
     const char* label;  // also what the check must answer

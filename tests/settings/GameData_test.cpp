@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "support/LogCapture.h"
 
 using engine::UserDefault;
 using GameDataTest = SettingsTest;
@@ -42,9 +43,31 @@ TEST_F(GameDataTest, AnEmptyStoreGetsTheDefaultSkinsWrittenBackDurably) {
     EXPECT_EQ(disk->getIntegerForKey("skinbg", 0), 3);
 }
 
+// A skin the art has no picture for would leave the cards blank or the table bare.
+TEST_F(GameDataTest, StoredSkinsOutOfRangeFallBackToTheDefaultsWithALogLine) {
+    for (int wrong : {0, -1, 99}) {
+        SCOPED_TRACE(wrong);
+        UserDefault* store = storeOnDisk();
+        store->setIntegerForKey("skincardface", wrong);
+        store->setIntegerForKey("skincardback", wrong);
+        store->setIntegerForKey("skinbg", wrong);
+        store->flush();
+        testing_support::LogCapture log;
+        GameData* d = restart();
+        EXPECT_EQ(d->getCardFace(), "cards/skin1.png");
+        EXPECT_EQ(d->getCardBack(), "cards/skin1Hidden.png");
+        EXPECT_EQ(d->getBgTexture(), "backgrounds/bg3.jpg");
+        EXPECT_EQ(log.countAtLeast(engine::Log::Level::Warning), 3u) << log.text();
+        UserDefault* disk = storeOnDisk();
+        EXPECT_EQ(disk->getIntegerForKey("skincardface", 0), 1);
+        EXPECT_EQ(disk->getIntegerForKey("skincardback", 0), 1);
+        EXPECT_EQ(disk->getIntegerForKey("skinbg", 0), 3);
+    }
+}
+
 TEST_F(GameDataTest, StoredSkinsAndScoresAreReadAtStart) {
     UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey("skincardface", 4);
+    store->setIntegerForKey("skincardface", 2);
     store->setIntegerForKey("skincardback", 2);
     store->setIntegerForKey("skinbg", 5);
     store->setIntegerForKey("bestscore", 700);
@@ -52,8 +75,8 @@ TEST_F(GameDataTest, StoredSkinsAndScoresAreReadAtStart) {
     store->setIntegerForKey("bestscorespider", 900);
     store->flush();
     GameData* d = restart();
-    EXPECT_EQ(d->getSkinCardFace(), 4);
-    EXPECT_EQ(d->getCardFace(), "cards/skin4.png");
+    EXPECT_EQ(d->getSkinCardFace(), 2);
+    EXPECT_EQ(d->getCardFace(), "cards/skin2.png");
     EXPECT_EQ(d->getCardBack(), "cards/skin2Hidden.png");
     EXPECT_EQ(d->getBgTexture(), "backgrounds/bg5.jpg");
     EXPECT_EQ(d->getBestScoreSolitaire(), 700);
@@ -62,13 +85,13 @@ TEST_F(GameDataTest, StoredSkinsAndScoresAreReadAtStart) {
 }
 
 TEST_F(GameDataTest, ChosenSkinsSurviveARestart) {
-    data()->setSkinCardFace(3);
-    data()->setSkinCardBack(4);
+    data()->setSkinCardFace(2);
+    data()->setSkinCardBack(3);
     data()->setSkinBackground(1);
-    EXPECT_EQ(data()->getCardBack(), "cards/skin4Hidden.png");
+    EXPECT_EQ(data()->getCardBack(), "cards/skin3Hidden.png");
     GameData* d = restart();
-    EXPECT_EQ(d->getSkinCardFace(), 3);
-    EXPECT_EQ(d->getSkinCardBack(), 4);
+    EXPECT_EQ(d->getSkinCardFace(), 2);
+    EXPECT_EQ(d->getSkinCardBack(), 3);
     EXPECT_EQ(d->getSkinBackground(), 1);
 }
 

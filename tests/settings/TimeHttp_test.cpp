@@ -136,6 +136,13 @@ TEST_F(TimeHttpTest, TheRequestIsOneGetOfTheRootWithZoneFormatAndKey) {
     EXPECT_TRUE(log.contains("[GET test1]")) << log.text();
 }
 
+// A reply of 200,000 nested arrays: 400 KB.
+const std::string& deeplyNested() {
+    static const std::string body =
+        R"({"timestamp":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    return body;
+}
+
 struct BadReply {
     const char* name;
     int status;  // -1: the server never answers, 0: nothing listens
@@ -172,7 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadReply{"TimestampIsText", 200, R"({"timestamp":"1451606400"})"},
                       BadReply{"TimestampIsFraction", 200, R"({"timestamp":1451606400.5})"},
                       BadReply{"TimestampTooLarge", 200, R"({"timestamp":18446744073709551615})"},
-                      BadReply{"NeverAnswers", -1, ""}, BadReply{"Refused", 0, ""}),
+                      BadReply{"NeverAnswers", -1, ""}, BadReply{"Refused", 0, ""},
+                      // Parsing this by recursion overflows the stack of the running game.
+                      BadReply{"NestedTooDeep", 200, deeplyNested().c_str()},
+                      // Dates no clock of today's can show, each kept as today before.
+                      BadReply{"Before2000", 200, R"({"timestamp":946684799})"},
+                      BadReply{"Before1970", 200, R"({"timestamp":-86400})"},
+                      BadReply{"Year10000", 200, R"({"timestamp":253402300800})"},
+                      BadReply{"YearNearIntMax", 200, R"({"timestamp":67767976233000000})"},
+                      BadReply{"PastEveryYear", 200, R"({"timestamp":9000000000000000000})"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TimeHttpTest, ATimestampAfter2038IsRead) {
@@ -195,6 +210,27 @@ TEST_F(TimeHttpTest, FirstPlayIsSetByTheFirstReplyOnly) {
     server.answer(200, R"({"timestamp":1467331200})");  // 2016-07-01
     fetch();
     EXPECT_EQ(again->getMonth(), 7);
+    EXPECT_EQ(again->getFirstPlay(), 2016 * 12 + 1);
+}
+
+// The first-play month decides which calendar days can be picked: a wrong date kept there
+// would disable every day for good.
+TEST_F(TimeHttpTest, AReplyOutsideTheKnownYearsNeverBecomesTheFirstPlayMonth) {
+    server.answer(200, R"({"timestamp":253402300800})");  // year 10000
+    fetch();
+    GameData* again = restart();
+    server.answer(200, R"({"timestamp":1451606400})");
+    fetch();
+    EXPECT_EQ(again->getFirstPlay(), 2016 * 12 + 1);
+}
+
+TEST_F(TimeHttpTest, AFirstPlayMonthOutsideTheKnownYearsIsReplacedByTheNextGoodReply) {
+    engine::UserDefault::getInstance()->setIntegerForKey("firstplay", 10000 * 12 + 1);
+    engine::UserDefault::getInstance()->flush();
+    GameData* again = restart();
+    EXPECT_EQ(again->getFirstPlay(), 0);
+    server.answer(200, R"({"timestamp":1451606400})");
+    fetch();
     EXPECT_EQ(again->getFirstPlay(), 2016 * 12 + 1);
 }
 

@@ -87,8 +87,11 @@ Buffer SoundArt::deal() {
         double phase = static_cast<double>(i) / cards;
         double gap = 0.032 - 0.016 * std::sin(phase * M_PI);
         double level = 0.45 + 0.55 * std::sin(phase * M_PI) * (0.8 + 0.2 * rng.uniform());
-        Buffer f = flick(1000 + static_cast<uint64_t>(i), rng.range(2200, 4800), 1.1,
-                         rng.range(0.004, 0.008), 0.03);
+        // Drawn one by one: the order of a call's arguments is the compiler's choice, and
+        // the committed sound was made with the later one drawn first.
+        double decay = rng.range(0.004, 0.008);
+        double centre = rng.range(2200, 4800);
+        Buffer f = flick(1000 + static_cast<uint64_t>(i), centre, 1.1, decay, 0.03);
         Synth::mixInto(b, f, Synth::samples(t), level);
         t += gap * (0.8 + 0.4 * rng.uniform());
     }

@@ -192,8 +192,7 @@ bool DesktopBackend::sleepUntilDue(double seconds) {
     while (running_) {
         const double left = seconds - secondsSince(start);
         if (left <= 0) return false;
-        // Rounded up: waking a hair early would find nothing due and spin.
-        const int ms = std::min(kLongestSleepMs, static_cast<int>(std::ceil(left * 1000)));
+        const int ms = FramePacing::waitMilliseconds(left, kLongestSleepMs);
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, ms) && handleEvent(event)) return true;
         if (loopIsPaused()) return false;

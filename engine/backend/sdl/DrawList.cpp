@@ -35,10 +35,15 @@ PixelRect DrawList::bounds(const DrawCommand& c, int width, int height) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    const int left = std::max(0, static_cast<int>(std::floor(minX)) - 1);
-    const int top = std::max(0, static_cast<int>(std::floor(minY)) - 1);
-    const int right = std::min(width, static_cast<int>(std::ceil(maxX)) + 1);
-    const int bottom = std::min(height, static_cast<int>(std::ceil(maxY)) + 1);
+    // Clamped before the cast: a corner far off the screen, or not a number at all (a
+    // runaway scale), has no int of its own.
+    auto pixel = [](float v, int limit) {
+        return v > 0 ? (v < static_cast<float>(limit) ? static_cast<int>(v) : limit) : 0;
+    };
+    const int left = pixel(std::floor(minX) - 1, width);
+    const int top = pixel(std::floor(minY) - 1, height);
+    const int right = pixel(std::ceil(maxX) + 1, width);
+    const int bottom = pixel(std::ceil(maxY) + 1, height);
     return {left, top, right - left, bottom - top};
 }
 

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SurfaceRenderer.h"
 
+#include <sys/stat.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -41,7 +43,17 @@ void SurfaceRenderer::render() {
 }
 
 bool SurfaceRenderer::savePng(const std::string& pngFile) const {
-    if (!surface_ || IMG_SavePNG(surface_, pngFile.c_str()) != 0) {
+    // Only over a regular file: a pipe would block and a device would swallow the image.
+    struct stat info {};
+    if (::stat(pngFile.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        logWarning("render", "cannot save %s: not a regular file", pngFile.c_str());
+        return false;
+    }
+    SDL_RWops* out = surface_ ? SDL_RWFromFile(pngFile.c_str(), "wb") : nullptr;
+    bool saved = out && IMG_SavePNG_RW(surface_, out, 0) == 0;
+    // The last bytes reach the file when it is closed; a full disk shows only then.
+    if (out && SDL_RWclose(out) != 0) saved = false;
+    if (!saved) {
         logWarning("render", "cannot save %s: %s", pngFile.c_str(), SDL_GetError());
         return false;
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/backend/sdl/IconPainter.h"
+#include "engine/core/ImageFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -125,8 +126,10 @@ std::uint32_t Window::id() const {
 
 // The file when one is given and readable, else the icon drawn in code.
 void Window::setIcon(const std::string& file) {
-    SDL_Surface* icon = file.empty() ? nullptr : IMG_Load(file.c_str());
-    if (!icon && !file.empty()) logInfo("window", "no icon %s: drawing our own", file.c_str());
+    std::string error;
+    SDL_Surface* icon = file.empty() ? nullptr : ImageFile::load(file, error);
+    if (!icon && !file.empty())
+        logInfo("window", "no icon %s (%s): drawing our own", file.c_str(), error.c_str());
     if (!icon) icon = IconPainter::paint(128);
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);

@@ -1,0 +1,69 @@
+#include "engine/files/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+std::string RegularFile::Result::reason(std::size_t maxBytes) const {
+    switch (status) {
+        case Status::Ok:
+            return "read";
+        case Status::Missing:
+            return "no such file";
+        case Status::NotRegular:
+            return "not a regular file";
+        case Status::TooLarge:
+            return "larger than " + std::to_string(maxBytes) + " bytes";
+        case Status::Unreadable:
+            return std::strerror(error);
+    }
+    return "";
+}
+
+RegularFile::Result RegularFile::read(const std::string& path, std::size_t maxBytes,
+                                      std::string& out) {
+    out.clear();
+    // Non-blocking so that opening a pipe with no writer returns at once; a regular file
+    // reads the same either way.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        return {error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Unreadable, error};
+    }
+    struct stat info {};
+    Result result;
+    if (::fstat(fd, &info) != 0) {
+        result = {Status::Unreadable, errno};
+    } else if (!S_ISREG(info.st_mode)) {
+        result = {Status::NotRegular, 0};
+    } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        result = {Status::TooLarge, 0};
+    } else {
+        char buffer[8192];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                result = {Status::Unreadable, errno};
+                break;
+            }
+            out.append(buffer, static_cast<size_t>(n));
+            // The file may have grown since it was measured.
+            if (out.size() > maxBytes) {
+                result = {Status::TooLarge, 0};
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (!result.ok()) out.clear();
+    return result;
+}
+
+}  // namespace engine
