@@ -1,7 +1,5 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -11,6 +9,7 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/log/Log.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 
@@ -62,18 +61,18 @@ long milliseconds(double seconds) {
 
 struct HttpClient::Worker {
     explicit Worker(HttpClient* owner) : client(owner), alive(std::make_shared<bool>(true)) {
-        static std::once_flag curlReady;
-        std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
         thread = std::thread([this] { run(); });
     }
 
     ~Worker() {
-        stop = true;
-        curl_multi_wakeup(multi);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+            if (multi) curl->multi_wakeup(multi);
+        }
         wake.notify_all();
         thread.join();
-        curl_multi_cleanup(multi);
+        if (multi) curl->multi_cleanup(multi);
         // Back on the main thread: the requests never run or aborted are let go here, and
         // completions still queued for the main thread see that the client is gone.
         *alive = false;
@@ -107,7 +106,13 @@ struct HttpClient::Worker {
             }
             HttpRequest* request = job.request;
             auto response = std::make_shared<HttpResponse>(request);
-            perform(job, *response);
+            if (std::string why; ready(why)) {
+                perform(job, *response);
+            } else {
+                response->setErrorBuffer(why);
+                logWarning(kTag, "GET %s failed: %s", describeUrl(request->getUrl()).c_str(),
+                           why.c_str());
+            }
             std::lock_guard<std::mutex> lock(mutex);
             if (stop) {
                 dropped.push_back(request);
@@ -117,6 +122,17 @@ struct HttpClient::Worker {
             busy = false;
             idle.notify_all();
         }
+    }
+
+    // libcurl and the transfer driver, made on the first request.
+    bool ready(std::string& error) {
+        if (multi) return true;
+        curl = CurlLibrary::get(error);
+        CURLM* made = curl ? curl->multi_init() : nullptr;
+        if (curl && !made) error = "libcurl gave no transfer driver";
+        std::lock_guard<std::mutex> lock(mutex);
+        multi = made;  // the destructor wakes it from the main thread
+        return multi != nullptr;
     }
 
     // The request's reference travels with the completion and is given up on the main
@@ -135,20 +151,20 @@ struct HttpClient::Worker {
         const HttpRequest& request = *job.request;
         std::string where = describeUrl(request.getUrl());
         logDebug(kTag, "GET %s [%s]", where.c_str(), request.getTag());
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl->easy_init();
         char error[CURL_ERROR_SIZE] = {0};
         Transfer transfer{response.getResponseData(), &stop};
         configure(easy, job, transfer, error);
         CURLcode result = run(easy);
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-        curl_easy_cleanup(easy);
+        curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        curl->easy_cleanup(easy);
 
         response.setResponseCode(code);
         response.setSucceed(result == CURLE_OK && code >= 200 && code < 300);
         std::string reason = transfer.tooLarge  ? "reply too large"
                              : error[0] != '\0' ? std::string(error)
-                                                : std::string(curl_easy_strerror(result));
+                                                : std::string(curl->easy_strerror(result));
         if (result != CURLE_OK) response.setErrorBuffer(reason);
         if (stop && result == CURLE_ABORTED_BY_CALLBACK) {
             logInfo(kTag, "GET %s aborted: the client is shutting down", where.c_str());
@@ -161,44 +177,45 @@ struct HttpClient::Worker {
     }
 
     void configure(CURL* easy, const Job& job, Transfer& transfer, char* error) {
-        curl_easy_setopt(easy, CURLOPT_URL, job.request->getUrl().c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(job.connectTimeout));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(job.totalTimeout));
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "solitaire");
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        curl->easy_setopt(easy, CURLOPT_URL, job.request->getUrl().c_str());
+        curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(job.connectTimeout));
+        curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(job.totalTimeout));
+        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+        curl->easy_setopt(easy, CURLOPT_USERAGENT, "solitaire");
+        curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
+        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
+        curl->easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl->easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     }
 
-    // Drives one transfer; curl_multi_wakeup from the destructor ends a wait at once.
+    // Drives one transfer; multi_wakeup from the destructor ends a wait at once.
     CURLcode run(CURL* easy) {
-        curl_multi_add_handle(multi, easy);
+        curl->multi_add_handle(multi, easy);
         CURLcode result = CURLE_ABORTED_BY_CALLBACK;
         int running = 1;
         while (running > 0 && !stop) {
-            if (curl_multi_perform(multi, &running) != CURLM_OK) break;
-            if (running > 0) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            if (curl->multi_perform(multi, &running) != CURLM_OK) break;
+            if (running > 0) curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl->multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
                 result = message->data.result;
         }
-        curl_multi_remove_handle(multi, easy);
+        curl->multi_remove_handle(multi, easy);
         return result;
     }
 
     HttpClient* client;
     std::shared_ptr<bool> alive;
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::atomic<bool> stop{false};
     std::mutex mutex;

@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -81,6 +82,25 @@ TEST_F(HttpClientTest, AGoodReplyReachesTheCallbackOnTheMainThreadAtDrain) {
     EXPECT_EQ(outcome.tag, "GET test1");
     EXPECT_EQ(outcome.thread, std::this_thread::get_id());
     EXPECT_EQ(server.targets(), (std::vector<std::string>{"/v2/time?zone=Europe%2FLondon"}));
+}
+
+bool curlIsLoaded() {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (library) dlclose(library);
+    return library != nullptr;
+}
+
+// Most runs of the game ask the network nothing; they must not pay for libcurl's libraries.
+TEST_F(HttpClientTest, LibcurlIsOpenedByTheFirstRequestNotBefore) {
+    if (curlIsLoaded()) GTEST_SKIP() << "an earlier test in this process loaded libcurl";
+    server.answer(200, "ok");
+    Outcome outcome;
+    client()->setDefaultTimeouts(5, 5);
+    EXPECT_FALSE(curlIsLoaded()) << "the client itself needs no libcurl";
+    client()->send(makeRequest(server.baseUrl() + "/", outcome));
+    finish();
+    EXPECT_TRUE(outcome.succeed);
+    EXPECT_TRUE(curlIsLoaded());
 }
 
 TEST_F(HttpClientTest, RequestsAreServedInTheOrderSent) {
