@@ -235,7 +235,10 @@ void DesktopBackend::draw() {
     canvas_->settleLoadedImages();
     giveBackFreedImages();
     ++stats_.framesDrawn;
-    if (stats_.firstFrameSeconds < 0) stats_.firstFrameSeconds = secondsSince(createdAt_);
+    if (stats_.firstFrameSeconds < 0) {
+        stats_.firstFrameSeconds = secondsSince(createdAt_);
+        window_->showIcon();
+    }
     if (frameHook_) frameHook_(stats_.framesDrawn);
 }
 

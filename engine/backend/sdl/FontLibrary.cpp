@@ -18,17 +18,37 @@ void retainTtf() {
     if (TTF_Init() != 0) logError("text", "SDL_ttf: %s", TTF_GetError());
 }
 
+struct Faces {
+    std::string regular;
+    std::string bold;
+    bool boldIsSynthetic = false;
+};
+
+// Asked of fontconfig once: its first answer loads its whole configuration, a few
+// milliseconds that a start-up should not pay twice, or before the first frame needs text.
+const Faces& faces() {
+    static const Faces found = [] {
+        Faces f;
+        f.regular = FontLibrary::findFontFile("DejaVu Sans");
+        f.bold = FontLibrary::findFontFile("DejaVu Sans:bold");
+        if (f.bold.empty() || f.bold == f.regular) {
+            // Bold drawn by SDL_ttf from the regular outline still reads as bold.
+            f.bold = f.regular;
+            f.boldIsSynthetic = true;
+        }
+        return f;
+    }();
+    return found;
+}
+
 }  // namespace
 
 FontLibrary::FontLibrary() {
     retainTtf();
-    regularFile_ = findFontFile("DejaVu Sans");
-    boldFile_ = findFontFile("DejaVu Sans:bold");
-    if (boldFile_.empty() || boldFile_ == regularFile_) {
-        // Bold drawn by SDL_ttf from the regular outline still reads as bold.
-        boldFile_ = regularFile_;
-        boldIsSynthetic_ = true;
-    }
+}
+
+const std::string& FontLibrary::fontFile(bool bold) const {
+    return bold ? faces().bold : faces().regular;
 }
 
 FontLibrary::~FontLibrary() {
@@ -49,7 +69,7 @@ TTF_Font* FontLibrary::font(bool bold, int pixelSize) {
         logError("text", "no usable DejaVu Sans font (%s): text will not be drawn",
                  file.empty() ? "fontconfig found none" : TTF_GetError());
     }
-    if (opened && bold && boldIsSynthetic_) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+    if (opened && bold && faces().boldIsSynthetic) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
     fonts_[key] = opened;
     return opened;
 }

@@ -70,6 +70,7 @@ void Window::initialSize(int screenWidth, int screenHeight, int& width, int& hei
 
 bool Window::open(const Options& options) {
     design_ = options.design;
+    iconFile_ = options.iconFile;
     offerVisibleDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (isSet("SDL_VIDEODRIVER")) {
@@ -108,7 +109,6 @@ bool Window::open(const Options& options) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         logDebug("window", "renderer %s%s", info.name, vsync_ ? ", vsync" : "");
     }
-    setIcon(options.iconFile);
     if (options.fullscreen) setFullscreen(true);
     SDL_ShowWindow(window_);
     return true;
@@ -125,7 +125,10 @@ std::uint32_t Window::id() const {
 }
 
 // The file when one is given and readable, else the icon drawn in code.
-void Window::setIcon(const std::string& file) {
+void Window::showIcon() {
+    if (iconShown_) return;
+    iconShown_ = true;
+    const std::string& file = iconFile_;
     std::string error;
     SDL_Surface* icon = file.empty() ? nullptr : ImageFile::load(file, error);
     if (!icon && !file.empty())

@@ -46,6 +46,11 @@ class Window {
     Viewport viewport() const { return viewport(design_); }
     Viewport viewport(Size design) const;
 
+    // Gives the window its icon (the file of the options, else the one drawn in code). The
+    // loop calls it once the first frame is on screen: painting the icon takes longer than
+    // drawing that frame, and nobody sees an icon before the window.
+    void showIcon();
+
     // The pixels last drawn and not yet presented, saved as PNG.
     bool saveScreenshot(const std::string& pngFile) const;
 
@@ -55,7 +60,6 @@ class Window {
   private:
     Window() = default;
     bool open(const Options& options);
-    void setIcon(const std::string& file);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -63,6 +67,8 @@ class Window {
     bool vsync_ = false;
     bool fullscreen_ = false;
     Size design_;
+    std::string iconFile_;
+    bool iconShown_ = false;
 };
 
 }  // namespace engine
