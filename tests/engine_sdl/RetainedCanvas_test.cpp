@@ -155,6 +155,28 @@ TEST_F(RetainedCanvasTest, UnderXAPartlyRedrawnFrameEqualsAWholeRedraw) {
                      {20, 100, 50}));
 }
 
+// A clock's change a second sends the driver the clock and what lies under it, not the
+// cards elsewhere on the table: each command costs a software OpenGL its setup even when
+// the clip rectangle leaves it nothing to paint.
+TEST_F(RetainedCanvasTest, UnderXAChangedClockSendsOnlyWhatTouchesItsRectangle) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "dummy") GTEST_SKIP() << "needs a display (xvfb-run)";
+    Window::Options options;
+    auto window = Window::create(options);
+    if (!window) GTEST_SKIP() << "no window";
+    SdlCanvas canvas(window->renderer(), SdlCanvas::Mode::Retained);
+    if (!canvas.redrawsPartially()) GTEST_SKIP() << "no accelerated renderer";
+    const Viewport v = window->viewport();
+    Table table;
+    ASSERT_TRUE(frame(canvas, v));
+    EXPECT_EQ(canvas.lastCommandsDrawn(), 5u);  // background, three cards, clock
+    canvas.present();
+    table.clock->text = "Time 00:01";
+    ASSERT_TRUE(frame(canvas, v));
+    EXPECT_EQ(canvas.lastCommandsDrawn(), 2u) << "the background and the clock";
+    canvas.present();
+}
+
 // A window that grows or shrinks between frames: the first frame of each size is drawn
 // whole and shown by a swap (copying a rectangle of the new size out of the old back buffer
 // would be an X error that ends the program), and the next change is drawn whole again.

@@ -24,6 +24,10 @@ PixelRect PixelRect::unite(const PixelRect& o) const {
     return {left, top, right - left, bottom - top};
 }
 
+bool PixelRect::intersects(const PixelRect& o) const {
+    return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+}
+
 PixelRect DrawList::bounds(const DrawCommand& c, int width, int height) {
     float minX = c.corners[0].x;
     float maxX = minX;

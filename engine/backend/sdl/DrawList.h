@@ -29,6 +29,7 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
     bool empty() const { return w <= 0 || h <= 0; }
     PixelRect unite(const PixelRect& o) const;
+    bool intersects(const PixelRect& o) const;
 };
 
 // What one frame draws, in order. Comparing a frame with the one before tells which part of

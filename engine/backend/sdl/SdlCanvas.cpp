@@ -100,7 +100,16 @@ bool SdlCanvas::endFrame() {
             const SDL_Rect clip{lastDamage_.x, lastDamage_.y, lastDamage_.w, lastDamage_.h};
             SDL_RenderSetClipRect(renderer_, &clip);
             clear(lastDamage_);
-            for (const DrawCommand& command : current_.commands()) execute(command);
+            // A command that cannot touch the damage would only cost the driver its work: a
+            // clock's change a second is one text among a table of cards.
+            const int w = viewport_.pixelWidth();
+            const int h = viewport_.pixelHeight();
+            lastCommandsDrawn_ = 0;
+            for (const DrawCommand& command : current_.commands()) {
+                if (!DrawList::bounds(command, w, h).intersects(lastDamage_)) continue;
+                execute(command);
+                ++lastCommandsDrawn_;
+            }
             SDL_RenderSetClipRect(renderer_, nullptr);
             if (onPicture) {
                 SDL_SetRenderTarget(renderer_, nullptr);

@@ -55,6 +55,8 @@ class SdlCanvas : public Canvas {
     void invalidate() { wholeFrameDue_ = true; }
     // The pixels the last endFrame drew again (all of them after invalidate).
     PixelRect lastDamage() const { return lastDamage_; }
+    // The commands the last endFrame sent to the renderer: only those that touch the damage.
+    std::size_t lastCommandsDrawn() const { return lastCommandsDrawn_; }
     // True when changed frames redraw only their changed part.
     bool redrawsPartially() const { return partial_; }
 
@@ -102,6 +104,7 @@ class SdlCanvas : public Canvas {
     Viewport previousViewport_;
     bool wholeFrameDue_ = true;
     PixelRect lastDamage_;
+    std::size_t lastCommandsDrawn_ = 0;
     SDL_Texture* picture_ = nullptr;  // the retained frame, when redrawing in parts
     int pictureWidth_ = 0;            // of the picture, or of the back buffer kept
     int pictureHeight_ = 0;
