@@ -235,4 +235,14 @@ double Scheduler::timeUntilNextCallback() const {
     return next / timeScale_;
 }
 
+double Scheduler::shortestInterval() const {
+    double shortest = std::numeric_limits<double>::infinity();
+    for (const auto& t : timers_) {
+        if (t->dead || isTargetPaused(t->target) || t->interval <= 0) continue;
+        shortest = std::min(shortest, static_cast<double>(t->interval));
+    }
+    if (shortest == std::numeric_limits<double>::infinity() || timeScale_ <= 0) return shortest;
+    return shortest / timeScale_;
+}
+
 }  // namespace engine

@@ -70,6 +70,9 @@ class Scheduler {
     // actions run, which ActionManager::hasRunningActions tells. The desktop loop sleeps
     // this long when nothing moves.
     double timeUntilNextCallback() const;
+    // Virtual seconds between the calls of the most frequent live interval timer of an
+    // unpaused target; infinity when there is none.
+    double shortestInterval() const;
 
     // A factor on every dt (1 is normal speed).
     void setTimeScale(float scale) { timeScale_ = scale; }

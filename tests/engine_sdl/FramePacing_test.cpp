@@ -57,7 +57,10 @@ TEST_F(FramePacingTest, SleepsUntilTheNextCallbackIsDue) {
     EXPECT_NEAR(wait(), 1.0, 1e-6);
     director->tick(0.4f);
     EXPECT_NEAR(wait(), 0.6, 1e-5);
-    director->tick(0.6f);  // the clock fired; its next second starts
+    director->tick(0.59f);
+    // Due within the frame: slept until, since a frame ticked now would find nothing due.
+    EXPECT_NEAR(wait(), 0.01, 1e-5);
+    director->tick(0.01f);  // the clock fired; its next second starts
     EXPECT_NEAR(wait(), 1.0, 1e-5);
     node->unschedule("clock");
     EXPECT_NEAR(wait(), 6.0, 1e-5);

@@ -1,6 +1,5 @@
 #include "engine/backend/sdl/FramePacing.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
@@ -14,9 +13,15 @@ double FramePacing::idleWait(const Director& director) {
     const Scene* running = director.getRunningScene();
     if (!running || running->isTransition() || director.getPendingScene()) return 0;
     if (director.getActionManager()->hasRunningActions()) return 0;
-    const double due = director.getScheduler()->timeUntilNextCallback();
-    // A callback due within the frame might as well run in the next frame.
-    return due <= director.getAnimationInterval() ? 0 : std::max(0.0, due);
+    const Scheduler& scheduler = *director.getScheduler();
+    // A timer faster than the frames needs every frame.
+    if (scheduler.shortestInterval() <= director.getAnimationInterval()) return 0;
+    const double due = scheduler.timeUntilNextCallback();
+    // A callback due later within this frame is slept until, not met by a frame ticked
+    // early that finds nothing due (two timers a few milliseconds apart, as a clock and
+    // another once-a-second check, so cost one frame each instead of three).
+    constexpr double kAtOnce = 0.001;
+    return due <= kAtOnce ? 0 : due;
 }
 
 int FramePacing::waitMilliseconds(double seconds, int longest) {
