@@ -501,7 +501,6 @@ void SolitaireKlondikeScene::relayCards(const TableLayout& before, const RefVect
         const Vec2 home = restPlace(pileOf(first), placeOf(first));
         for (Trump* card : held)
             card->setPosition(picked + restPlace(pileOf(card), placeOf(card)) - home);
-        startPosition = home;
     }
     for (Trump* card : cards) {
         if (held.contains(card) || card->getNumberOfRunningActions() > 0) continue;
@@ -767,7 +766,6 @@ bool SolitaireKlondikeScene::claimTouch(engine::Touch* touch, bool& pick) {
 void SolitaireKlondikeScene::pickUp(Trump* card) {
     touchActive = true;
     selectedCard = card;
-    startPosition = card->getPosition();
 }
 
 void SolitaireKlondikeScene::liftGroup(const RefVector<Trump>& group) {
@@ -1027,9 +1025,10 @@ void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group,
                                        const std::function<Vec2(int, int)>& restPlace) {
     for (std::size_t k = 0; k < group.size(); ++k) {
         Trump* card = group[k];
-        // The picked card goes back to where it was picked up, the cards on it to their
-        // places in its column.
-        Vec2 target = k == 0 ? startPosition : restPlace(pileOf(card), placeOf(card));
+        // Every card goes back to its place as the table lays it out now: where the picked
+        // card was lifted can differ from it (a column that closed up or opened out while
+        // the card was held, or a card picked up while it was still landing).
+        const Vec2 target = restPlace(pileOf(card), placeOf(card));
         card->runAction(engine::Sequence::create(
             {engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
              engine::CallFunc::create([this] { onCompleteDragTween(); }),

@@ -388,7 +388,6 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::Sprite* background = nullptr;
     bool touchActive = true;
     engine::RefPtr<Trump> selectedCard;
-    engine::Vec2 startPosition;
     bool moved = false;
     engine::RefVector<Trump> cardsInMotion;
     engine::Node* layoutRoot = nullptr;

@@ -469,3 +469,14 @@ TEST(KlondikeFuzz, RandomPlayKeepsTheTableWholeAndUndoGivesBackTheDeal) {
         game.play(actions);
     }
 }
+
+// Games that once found a fault, played on every run so it stays mended.
+// 1001: a drag cancelled after the screen had turned sent the picked card back to where it
+// was lifted, a float step off its place, and undo later found it there.
+TEST(KlondikeFuzz, GamesThatOnceFoundAFaultStillPass) {
+    for (unsigned seed : {1001u}) {
+        FuzzGame game(seed);
+        game.play(300);
+        if (HasFatalFailure()) return;
+    }
+}
