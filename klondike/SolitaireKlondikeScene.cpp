@@ -1025,12 +1025,12 @@ void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group,
                                        const std::function<Vec2(int, int)>& restPlace) {
     for (std::size_t k = 0; k < group.size(); ++k) {
         Trump* card = group[k];
-        // Every card goes back to its place as the table lays it out now: where the picked
-        // card was lifted can differ from it (a column that closed up or opened out while
-        // the card was held, or a card picked up while it was still landing).
-        const Vec2 target = restPlace(pileOf(card), placeOf(card));
+        // Every card goes back to its place as the table lays it out when it lands: where
+        // the picked card was lifted can differ from it (a column that closed up or opened
+        // out while the card was held, a card picked up while it was still landing, a
+        // window turned while it slides).
         card->runAction(engine::Sequence::create(
-            {engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
+            {engine::EaseSineOut::create(flightTo(card, true, restPlace)),
              engine::CallFunc::create([this] { onCompleteDragTween(); }),
              engine::CallFunc::create([this] { endTween(); })}));
         cardsInMotion.pushBack(card);
