@@ -1014,6 +1014,9 @@ void SolitaireKlondikeScene::shake(const RefVector<Trump>& group) {
     const float offsets[] = {kShakeDistance, -kShakeDistance, -kShakeDistance,
                              kShakeDistance, kShakeDistance,  -kShakeDistance};
     for (Trump* card : group) {
+        // The shake is about the card's place: a card held by a finger or a key, or carried
+        // by a window that changed its shape meanwhile, goes back there first.
+        card->setPosition(restPlace(pileOf(card), placeOf(card)));
         std::vector<RefPtr<engine::Action>> steps;
         for (float dx : offsets) steps.push_back(engine::MoveBy::create(kShakeStep, Vec2(dx, 0)));
         card->runAction(engine::Sequence::create(steps));
@@ -1030,7 +1033,7 @@ void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group,
         // out while the card was held, a card picked up while it was still landing, a
         // window turned while it slides).
         card->runAction(engine::Sequence::create(
-            {engine::EaseSineOut::create(flightTo(card, true, restPlace)),
+            {engine::EaseSineOut::create(flightTo(card, restPlace)),
              engine::CallFunc::create([this] { onCompleteDragTween(); }),
              engine::CallFunc::create([this] { endTween(); })}));
         cardsInMotion.pushBack(card);
@@ -1054,14 +1057,12 @@ void SolitaireKlondikeScene::refitColumn(const RefVector<Trump>& column,
     for (Trump* card : column) {
         if (card->getNumberOfRunningActions() > 0 || held(card)) continue;
         if (card->getPosition() == restPlace(pileOf(card), placeOf(card))) continue;
-        card->runAction(engine::EaseSineOut::create(flightTo(card, true, restPlace)));
+        card->runAction(engine::EaseSineOut::create(flightTo(card, restPlace)));
     }
 }
 
 RefPtr<engine::Action> SolitaireKlondikeScene::flightTo(
-    Trump* card, bool intoColumn, const std::function<Vec2(int, int)>& restPlace) {
-    if (!intoColumn)
-        return engine::MoveTo::create(kMoveTime, restPlace(pileOf(card), placeOf(card)));
+    Trump* card, const std::function<Vec2(int, int)>& restPlace) {
     return engine::MoveToward::create(
         kMoveTime, [card, restPlace] { return restPlace(pileOf(card), placeOf(card)); });
 }
@@ -1143,7 +1144,7 @@ void SolitaireKlondikeScene::moveCardScene(Trump* card, int pile, float delay) {
     if (isFoundation(pile) && from != pile) celebrateFoundation(card, target);
     card->runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay),
-         engine::EaseSineOut::create(flightTo(card, isColumn(pile), restPlace)),
+         engine::EaseSineOut::create(flightTo(card, restPlace)),
          engine::CallFunc::create([this] { onCompleteDragTween(); }),
          engine::CallFunc::create([this] { flipFieldCard(); }),
          engine::CallFunc::create([this] { endTween(); })}));
@@ -2037,7 +2038,6 @@ void SolitaireKlondikeScene::dropKeyHeld() {
         return;
     }
     // It does not fit there: the cards go back and shake, as a tap that fits nowhere does.
-    for (Trump* card : group) card->setPosition(restPlace(pileOf(card), placeOf(card)));
     shake(group);
 }
 

@@ -428,7 +428,8 @@ class FuzzGame {
                 if (pile <= klondike_test::kStock) {
                     ASSERT_EQ(card->getPosition(),
                               t.screen->cardPosition(pile, static_cast<int>(i)))
-                        << klondike_test::codeOf(card) << " " << when << " " << where();
+                        << klondike_test::codeOf(card) << " on pile " << pile << " place " << i
+                        << ", " << when << " " << where();
                 }
                 if (pile <= klondike_test::kWaste) {
                     ASSERT_EQ(card->getLocalZOrder(), pile + static_cast<int>(i))
