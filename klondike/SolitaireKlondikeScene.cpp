@@ -2068,9 +2068,15 @@ void SolitaireKlondikeScene::rightClickAt(Vec2 point) {
 bool SolitaireKlondikeScene::sendUpSafeCards() {
     bool sent = false;
     while (Trump* card = nextSafeCard()) {
+        const int from = pileOf(card);
         selectedCard = card;
         if (!onSingleTapOpenCard(true)) break;
         sent = true;
+        // The card it uncovers turns up when it lands, and that turn belongs to this move:
+        // a move recorded before then would take the turn back with it on undo. The sweep
+        // goes on from the landing (endTween).
+        Trump* uncovered = isColumn(from) ? model->getFieldRowBack(from) : nullptr;
+        if (uncovered && uncovered->getData()->isReverse()) break;
     }
     selectedCard = nullptr;
     if (!sent) sendingUp = false;
