@@ -1032,10 +1032,10 @@ void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group,
         // the picked card was lifted can differ from it (a column that closed up or opened
         // out while the card was held, a card picked up while it was still landing, a
         // window turned while it slides).
-        card->runAction(engine::Sequence::create(
-            {engine::EaseSineOut::create(flightTo(card, restPlace)),
-             engine::CallFunc::create([this] { onCompleteDragTween(); }),
-             engine::CallFunc::create([this] { endTween(); })}));
+        card->runAction(
+            engine::Sequence::create({engine::EaseSineOut::create(flightTo(card, restPlace)),
+                                      engine::CallFunc::create([this] { onCompleteDragTween(); }),
+                                      engine::CallFunc::create([this] { endTween(); })}));
         cardsInMotion.pushBack(card);
     }
 }
@@ -1143,8 +1143,7 @@ void SolitaireKlondikeScene::moveCardScene(Trump* card, int pile, float delay) {
     Vec2 target = cardPosition(pile, placeOf(card));
     if (isFoundation(pile) && from != pile) celebrateFoundation(card, target);
     card->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(delay),
-         engine::EaseSineOut::create(flightTo(card, restPlace)),
+        {engine::DelayTime::create(delay), engine::EaseSineOut::create(flightTo(card, restPlace)),
          engine::CallFunc::create([this] { onCompleteDragTween(); }),
          engine::CallFunc::create([this] { flipFieldCard(); }),
          engine::CallFunc::create([this] { endTween(); })}));

@@ -314,9 +314,8 @@ TEST(KlondikeRightClick, UndoAfterASweepTakesBackEachMoveWithTheCardItTurnedUp) 
     KlondikeTable t;
     t.deal();
     // Both aces and twos go up at once; the kings turned up and left stay.
-    t.arrange({{0, "#Kd Ac"},
-               {1, "Kh 2c"},
-               {klondike_test::kStock, "3c 4c 5c 6c 7c 8c 9c Tc Jc Qc Kc"}});
+    t.arrange(
+        {{0, "#Kd Ac"}, {1, "Kh 2c"}, {klondike_test::kStock, "3c 4c 5c 6c 7c 8c 9c Tc Jc Qc Kc"}});
     const auto before = t.snapshot();
     t.run.rightClick(kFelt);
     t.settle();
