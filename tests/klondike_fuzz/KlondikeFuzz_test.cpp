@@ -356,16 +356,7 @@ class FuzzGame {
 
     // The program ends and starts again with the game it kept: table, undo history, score,
     // moves, hint charges and clock come back exactly, and play goes on from there.
-    void restartWithKeptGame() {
-        lastAction = "restart with the kept game";
-        settle();
-        if (t.screen->isCardMove() || t.screen->getTouchId() != -1 || won() ||
-            t.screen->getMoves() == 0) {
-            return;
-        }
-        t.restartAndExpectTheSameGame(where());
-        ++restarts;
-    }
+    void restartWithKeptGame() { fuzz::Gestures::restartWithKeptGame(*this); }
 
     void tapSomething() { fuzz::Gestures::tapSomething(*this); }
 
@@ -428,7 +419,8 @@ class FuzzGame {
                 if (pile <= klondike_test::kStock) {
                     ASSERT_EQ(card->getPosition(),
                               t.screen->cardPosition(pile, static_cast<int>(i)))
-                        << klondike_test::codeOf(card) << " " << when << " " << where();
+                        << klondike_test::codeOf(card) << " on pile " << pile << " place " << i
+                        << ", " << when << " " << where();
                 }
                 if (pile <= klondike_test::kWaste) {
                     ASSERT_EQ(card->getLocalZOrder(), pile + static_cast<int>(i))
@@ -467,5 +459,16 @@ TEST(KlondikeFuzz, RandomPlayKeepsTheTableWholeAndUndoGivesBackTheDeal) {
     for (int seed = first; seed < first + games && !HasFatalFailure(); ++seed) {
         FuzzGame game(static_cast<unsigned>(seed));
         game.play(actions);
+    }
+}
+
+// Games that once found a fault, played on every run so it stays mended.
+// 1001: a drag cancelled after the screen had turned sent the picked card back to where it
+// was lifted, a float step off its place, and undo later found it there.
+TEST(KlondikeFuzz, GamesThatOnceFoundAFaultStillPass) {
+    for (unsigned seed : {1001u}) {
+        FuzzGame game(seed);
+        game.play(300);
+        if (HasFatalFailure()) return;
     }
 }
