@@ -7,7 +7,8 @@
 //              apart (it decodes whenever music plays, and a bare window plays none)
 //   frame      CPU during a 2 s drag of one card (xdotool), CPU of the first 8 s of a
 //              Klondike start (the deal)
-//   start      start of the program to its first frame on screen (the splash)
+//   start      start of the program to its first frame on screen (the splash), the median
+//              of a few starts
 //
 // The frames come from a probe preloaded into each program (present_probe.cpp), so the
 // game and the bare window are measured alike. Also the synthetic idle table on the
@@ -294,6 +295,27 @@ std::string failureIn(const Program& p) {
     return p.alive() ? "" : "the program ended early";
 }
 
+// A start is over in a tenth of a second and moves with whatever else the machine does
+// then: each run takes the median of a few.
+constexpr int kStarts = 5;
+
+// The median time of kStarts starts to the first frame; negative (with a message) when a
+// start failed.
+double medianStart(const std::string& binary, const std::vector<std::string>& args) {
+    std::vector<double> firsts;
+    for (int i = 0; i < kStarts; ++i) {
+        Program start(binary, args);
+        const double first = start.firstFrame();
+        start.waitUntil(1);
+        if (std::string why = failureIn(start); !why.empty() || !start.ok() || first < 0) {
+            std::fprintf(stderr, "%s: %s\n", binary.c_str(), why.c_str());
+            return -1;
+        }
+        firsts.push_back(first);
+    }
+    return median(firsts);
+}
+
 // Everything measured on one build of the game; false (with a message) when it failed.
 bool measureGame(const std::string& game, const Settings& s, Figures& f) {
     const std::vector<std::string> common = {"--res", s.res, "--store", "STORE", "--seed", "7"};
@@ -301,16 +323,9 @@ bool measureGame(const std::string& game, const Settings& s, Figures& f) {
         extra.insert(extra.end(), common.begin(), common.end());
         return extra;
     };
-    {
-        Program start(game, args({}));
-        const double first = start.firstFrame();
-        f["start first frame"].push_back(first);
-        start.waitUntil(1);
-        if (std::string why = failureIn(start); !why.empty() || !start.ok() || first < 0) {
-            std::fprintf(stderr, "%s: %s\n", game.c_str(), why.c_str());
-            return false;
-        }
-    }
+    const double first = medianStart(game, args({}));
+    if (first < 0) return false;
+    f["start first frame"].push_back(first);
     {
         Program k(game, args({"--start", "klondike"}));
         if (k.firstFrame() < 0 || !k.findWindow()) {
@@ -362,10 +377,11 @@ bool measureGame(const std::string& game, const Settings& s, Figures& f) {
 
 // The same figures of a bare window, where it has them.
 bool measureBare(const Settings& s, Figures& f) {
-    Program bare(EMPTY_WINDOW, {"--seconds", std::to_string(30 + s.rest)});
-    const double first = bare.firstFrame();
+    const double first = medianStart(EMPTY_WINDOW, {"--seconds", "2"});
     if (first < 0) return false;
     f["start first frame"].push_back(first);
+    Program bare(EMPTY_WINDOW, {"--seconds", std::to_string(30 + s.rest)});
+    if (bare.firstFrame() < 0) return false;
     bare.waitUntil(8);
     f["klondike first 8 s cpu"].push_back(bare.cpu());
     bare.waitUntil(10);
