@@ -80,8 +80,9 @@ double threadSeconds() {
 
 constexpr int kMaxColumn = 20;
 constexpr int kMaxCycle = 24;
-constexpr int kMaxMoves = 256;
+constexpr int kMaxMoves = 512;
 constexpr uint64_t kKingsMask = uint64_t{0xf} << 48;
+constexpr uint32_t kRootState = UINT32_MAX;
 
 struct Column {
     uint8_t down = 0;
@@ -121,6 +122,11 @@ struct Move {
     uint8_t drawn;    // waste moves: the cursor that puts the card on top of pile 11
     uint8_t visible;  // waste moves: cards visible in pile 11 there
     int16_t score;    // move ordering, higher first
+    // Column and waste moves onto a ladder: first `ladder` foundation cards come down onto
+    // column `to`, the highest first; then the card lands on the last of them. Their
+    // suits, two bits each, the card right under the landing one in the lowest bits.
+    uint8_t ladder = 0;
+    uint32_t ladderSuits = 0;
 };
 
 struct Reach {
@@ -132,7 +138,7 @@ struct Reach {
 };
 
 struct Frame {
-    State state;
+    uint32_t state;  // where its state is kept (see Search::stateAt)
     Key key;
     uint32_t begin;
     uint32_t end;
@@ -205,6 +211,18 @@ void turnUp(Column& column) {
     }
 }
 
+// The table's share of the memory cap: the rest is for the stack of the depth-first
+// search or the waiting states of the probe, which stay far smaller.
+uint64_t tableBudget(const SolverOptions& options) {
+    return options.maxBytes - options.maxBytes / 16;
+}
+
+// Sending run tops up is a cut like the others: the plain search makes every move.
+SolverOptions runTopsUpOnlyPruned(SolverOptions options) {
+    options.runTopsUp = options.runTopsUp && options.dominance;
+    return options;
+}
+
 class Search {
   public:
     Search(const SolverOptions& options, const KlondikePosition& position);
@@ -231,6 +249,14 @@ class Search {
     bool onPath(const Key& key) const;
     std::vector<KlondikeMove> lineFor(const std::vector<Move>& path) const;
     std::vector<Move> depthFirstPath() const;
+    void reserveMoves(size_t count) {
+        moves_.resize(count);
+        children_.resize(count);
+        childKeys_.resize(count);
+    }
+    const State& stateAt(uint32_t at) const { return at == kRootState ? root_ : children_[at]; }
+    void makeChild(const State& parent, uint32_t at);
+    int expand(const State& parent, uint32_t begin);
     SolverResult runDepthFirst();
     SolverResult runBestFirst();
     SolverResult finishResult(Verdict verdict, SolverResult result);
@@ -244,8 +270,11 @@ class Search {
     uint8_t cyclePlace_[kCardCount] = {};
     TranspositionTable table_;
     std::vector<Frame> frames_;
-    std::vector<Move> moves_;  // the frames' move lists, one after the other
-    uint32_t moveTop_ = 0;     // end of the last frame's list
+    std::vector<Move> moves_;      // the frames' move lists, one after the other
+    std::vector<State> children_;  // beside each move, the table it leads to
+    std::vector<Key> childKeys_;
+    State root_;
+    uint32_t moveTop_ = 0;  // end of the last frame's list
     uint64_t states_ = 0;
     uint64_t workBytes_ = 0;  // memory besides the table: stack and move lists, or waiting states
     uint64_t peakBytes_ = 0;
@@ -253,7 +282,8 @@ class Search {
 };
 
 Search::Search(const SolverOptions& options, const KlondikePosition& position)
-    : options_(options), table_(options.transpositions ? 18 : 1) {
+    : options_(runTopsUpOnlyPruned(options)),
+      table_(options.transpositions ? 18 : 1, options.compactTable, tableBudget(options)) {
     for (int c = 0; c < kColumnCount; ++c) {
         Column& column = initial_.column[c];
         for (int card : position.faceDown[c])
@@ -400,6 +430,13 @@ void Search::putOnColumn(State& s, int column, int card) const {
 }
 
 void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) const {
+    for (int i = move.ladder - 1; i >= 0; --i) {
+        const int suit = static_cast<int>(move.ladderSuits >> (2 * i) & 3);
+        const int card = cardIndex(s.foundation[suit], suit);
+        --s.foundation[suit];
+        putOnColumn(s, move.to, card);
+        if (line) line->push_back(KlondikeMove::move(kFirstFoundationPile + suit, move.to, 1));
+    }
     switch (move.kind) {
         case MoveKind::ColumnToColumn: {
             Column& source = s.column[move.from];
@@ -460,7 +497,7 @@ void Search::autoplay(State& s, std::vector<KlondikeMove>* line) const {
             if (column.size() == 0) continue;
             const int card = column.top();
             if (s.foundation[cardSuit(card)] + 1 == cardValue(card) &&
-                isSafeToFoundation(s, card)) {
+                ((options_.runTopsUp && column.up >= 2) || isSafeToFoundation(s, card))) {
                 apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0},
                       line);
                 changed = true;
@@ -601,14 +638,43 @@ int Search::generate(const State& s, Move* out) const {
     };
 
     int count = 0;
-    auto add = [&](MoveKind kind, int from, int to, int cards, int drawn, int visible, int score) {
+    auto add = [&](MoveKind kind, int from, int to, int cards, int drawn, int visible, int score,
+                   int ladder = 0, uint32_t ladderSuits = 0) {
         out[count++] = Move{kind,
                             static_cast<uint8_t>(from),
                             static_cast<uint8_t>(to),
                             static_cast<uint8_t>(cards),
                             static_cast<uint8_t>(drawn),
                             static_cast<uint8_t>(visible),
-                            static_cast<int16_t>(score)};
+                            static_cast<int16_t>(score),
+                            static_cast<uint8_t>(ladder),
+                            ladderSuits};
+    };
+    // With run tops sent up, a card cannot be put on a foundation card brought down by a
+    // move of its own: the card would go straight back up. So a move brings down the
+    // whole ladder the card lands on: foundation tops, each fitting on the one before,
+    // the first on a column's top card. Of two free twins the first is taken, as for
+    // any card (see homes). `from` is the column the card leaves (-1: the waste).
+    auto addLadders = [&](MoveKind kind, int card, int from, int cards, int drawn, int visible,
+                          int score) {
+        if (!options_.runTopsUp) return;
+        auto climb = [&](auto& self, int lower, int length, uint32_t suits) -> void {
+            if (cardValue(lower) == kKing || count >= kMaxMoves) return;
+            const int higher = cardIndex(cardValue(lower) + 1, cardIsRed(lower) ? 0 : 1);
+            for (int upper : {higher, cardTwin(higher)}) {
+                const int suit = cardSuit(upper);
+                if (s.foundation[suit] != cardValue(upper) || count >= kMaxMoves) continue;
+                const uint32_t withUpper = suits | static_cast<uint32_t>(suit) << (2 * length);
+                const std::array<int, 2> bases = homes(upper);
+                for (int base : bases) {
+                    if (base >= 0 && base != from && count < kMaxMoves)
+                        add(kind, from < 0 ? 0 : from, base, cards, drawn, visible, score - 5,
+                            length + 1, withUpper);
+                }
+                self(self, upper, length + 1, withUpper);
+            }
+        };
+        climb(climb, card, 0, 0);
     };
 
     for (int c = 0; c < kColumnCount; ++c) {
@@ -633,8 +699,9 @@ int Search::generate(const State& s, Move* out) const {
                 continue;
             }
             const std::array<int, 2> targets = homes(head);
-            if ((targets[0] < 0 || targets[0] == c) && (targets[1] < 0 || targets[1] == c))
-                continue;
+            const bool noHome =
+                (targets[0] < 0 || targets[0] == c) && (targets[1] < 0 || targets[1] == c);
+            if (noHome && !options_.runTopsUp) continue;
             int score;
             if (j == column.down && column.down > 0) {
                 score = 80 + 2 * column.down;
@@ -650,6 +717,7 @@ int Search::generate(const State& s, Move* out) const {
             for (int t : targets) {
                 if (t >= 0 && t != c) add(MoveKind::ColumnToColumn, c, t, run, 0, 0, score);
             }
+            addLadders(MoveKind::ColumnToColumn, head, c, run, 0, 0, score);
         }
     }
 
@@ -666,18 +734,23 @@ int Search::generate(const State& s, Move* out) const {
         // for a card that can land on it at once.
         const std::array<int, 2> targets =
             cardValue(card) == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
-        if (targets[0] < 0 && targets[1] < 0) continue;
+        if (targets[0] < 0 && targets[1] < 0 && !options_.runTopsUp) continue;
         if (prune && !drawThree() && !landing(landing, card)) continue;
         for (int t : targets) {
             if (t >= 0)
                 add(MoveKind::WasteToColumn, 0, t, 1, reach.drawn[r], reach.visible[r], 50 - cost);
         }
+        addLadders(MoveKind::WasteToColumn, card, -1, 1, reach.drawn[r], reach.visible[r],
+                   50 - cost);
     }
 
     for (int suit = 0; suit < kSuitCount; ++suit) {
         const int value = s.foundation[suit];
         if (value < 2) continue;
         const int card = cardIndex(value, suit);
+        // A card brought down onto a face-up card would go straight back up; ladders
+        // bring such cards down (see addLadders).
+        if (options_.runTopsUp && value != kKing) continue;
         const std::array<int, 2> targets =
             value == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
         if (targets[0] < 0 && targets[1] < 0) continue;
@@ -756,23 +829,46 @@ SolverResult Search::run() {
     return options_.bestFirst && options_.transpositions ? runBestFirst() : runDepthFirst();
 }
 
+// Each move's table (its child) is kept beside the move. With `lookahead`, a state's
+// children are all made when it is expanded and their table slots fetched into the cache
+// at once, so the lookups that follow rarely wait for memory; without, each child is
+// made when the search comes to it.
+void Search::makeChild(const State& parent, uint32_t at) {
+    State& child = children_[at];
+    child = parent;
+    apply(child, moves_[at], nullptr);
+    autoplay(child, nullptr);
+    childKeys_[at] = keyOf(child);
+}
+
+int Search::expand(const State& parent, uint32_t begin) {
+    const int count = generate(parent, moves_.data() + begin);
+    if (options_.lookahead) {
+        for (uint32_t at = begin; at < begin + static_cast<uint32_t>(count); ++at) {
+            makeChild(parent, at);
+            if (options_.transpositions) table_.prefetch(childKeys_[at]);
+        }
+    }
+    return count;
+}
+
 SolverResult Search::runDepthFirst() {
     SolverResult result;
     auto done = [&](Verdict verdict) { return finishResult(verdict, std::move(result)); };
 
-    State root = initial_;
-    autoplay(root, nullptr);
+    root_ = initial_;
+    autoplay(root_, nullptr);
     states_ = 1;
-    if (isWon(root)) {
+    if (isWon(root_)) {
         result.line = lineFor({});
         return done(Verdict::Won);
     }
-    const Key rootKey = keyOf(root);
+    const Key rootKey = keyOf(root_);
     if (options_.transpositions) table_.insert(rootKey);
-    moves_.resize(4 * kMaxMoves);
-    const int rootMoves = generate(root, moves_.data());
+    reserveMoves(2 * kMaxMoves);
+    const int rootMoves = expand(root_, 0);
     moveTop_ = static_cast<uint32_t>(rootMoves);
-    frames_.push_back(Frame{root, rootKey, 0, static_cast<uint32_t>(rootMoves), 0});
+    frames_.push_back(Frame{kRootState, rootKey, 0, static_cast<uint32_t>(rootMoves), 0});
 
     while (!frames_.empty()) {
         Frame& frame = frames_.back();
@@ -781,25 +877,25 @@ SolverResult Search::runDepthFirst() {
             frames_.pop_back();
             continue;
         }
-        const Move move = moves_[frame.next++];
-        State child = frame.state;
-        apply(child, move, nullptr);
-        autoplay(child, nullptr);
-        if (isWon(child)) {
+        const uint32_t at = frame.next++;
+        if (!options_.lookahead) makeChild(stateAt(frame.state), at);
+        if (isWon(children_[at])) {
             result.line = lineFor(depthFirstPath());
             return done(Verdict::Won);
         }
-        const Key key = keyOf(child);
+        const Key key = childKeys_[at];
         if (options_.transpositions ? !table_.insert(key) : onPath(key)) continue;
         ++states_;
-        workBytes_ = frames_.capacity() * sizeof(Frame) + moves_.capacity() * sizeof(Move);
+        workBytes_ = frames_.capacity() * sizeof(Frame) +
+                     moves_.capacity() * (sizeof(Move) + sizeof(State) + sizeof(Key));
         if (outOfBudget()) return done(Verdict::Unknown);
         const uint32_t begin = moveTop_;
-        if (moves_.size() < begin + kMaxMoves) moves_.resize(2 * moves_.size());
-        const int count = generate(child, moves_.data() + begin);
+        // Growing first: the child's state moves with the lists.
+        if (moves_.size() < begin + kMaxMoves) reserveMoves(2 * moves_.size());
+        const int count = expand(children_[at], begin);
         moveTop_ = begin + static_cast<uint32_t>(count);
         if (count == 0) continue;
-        frames_.push_back(Frame{child, key, begin, begin + static_cast<uint32_t>(count), begin});
+        frames_.push_back(Frame{at, key, begin, begin + static_cast<uint32_t>(count), begin});
     }
     return done(Verdict::Lost);
 }

@@ -186,24 +186,67 @@ TEST(KlondikeSolver, FoundationCardComesBackToHoldAnother) {
     }
 }
 
+TEST(KlondikeSolver, TwoFoundationCardsComeBackAsALadder) {
+    // The two of spades covers the ace and fits only on the three of hearts, which is up
+    // (the three of diamonds is buried in its foundation) and fits only on the four of
+    // clubs, up too (the four of spades lies under the ace). So the four of clubs comes
+    // down onto the five of hearts, the three of hearts onto it, then the two: a card
+    // sent up at once off a face-up card must still be able to come back for this.
+    constexpr int kDiamonds = 2;
+    constexpr int kClubs = 3;
+    KlondikePosition position;
+    position.foundation = {0, 3, 13, 4};
+    position.faceDown[0] = {card(4, kSpades), card(1, kSpades)};
+    position.faceUp[0] = {card(2, kSpades)};
+    position.faceUp[1] = {card(5, kHearts)};
+    for (int value = 13; value >= 6; --value)
+        position.faceUp[2].push_back(card(value, value % 2 == 1 ? kClubs : kHearts));
+    for (int value : {13, 11, 9, 7, 4}) position.stock.push_back(card(value, kHearts));
+    for (int value : {12, 10, 8, 6, 5}) position.stock.push_back(card(value, kClubs));
+    for (int value = 13; value >= 5; --value) position.stock.push_back(card(value, kSpades));
+    position.stock.push_back(card(3, kSpades));
+    ASSERT_EQ(position.foundation[kDiamonds], 13);
+    for (int draw : {1, 3}) {
+        for (bool dominance : {true, false}) {
+            const SolverResult result = solveWith(position, draw, dominance);
+            ASSERT_EQ(result.verdict, Verdict::Won) << draw << dominance;
+            // The four of clubs and the three of hearts come down (the plain search may
+            // wander first, the pruned one goes straight at it).
+            std::vector<int> cameDown;
+            for (const KlondikeMove& move : result.line) {
+                if (move.kind == KlondikeMove::Kind::Move && move.from >= 7 && move.from <= 10)
+                    cameDown.push_back(move.from - 7);
+            }
+            ASSERT_GE(cameDown.size(), 2u) << formatLine(result.line);
+            if (dominance) {
+                EXPECT_EQ(cameDown[0], kClubs) << draw << ":\n" << formatLine(result.line);
+                EXPECT_EQ(cameDown[1], kHearts);
+            }
+            const ReplayOutcome replay = replayFrom(position, draw, result);
+            EXPECT_TRUE(replay.accepted) << replay.error;
+            EXPECT_EQ(replay.foundationCards, 52);
+        }
+    }
+}
+
 TEST(KlondikeSolver, GivesUpWithUnknownWhenTheBudgetIsSpent) {
-    // A deal that takes more than three states, and a table beyond 8 MB, to decide under
-    // either count; with and without the best-first probe.
-    const KlondikeDeal deal = KlondikeDeal::shuffled(8);
+    // A deal that takes more than three states, and a table beyond 4 MB, to decide under
+    // either count (one of the benchmark's hardest); with and without the best-first probe.
+    const KlondikeDeal deal = KlondikeDeal::shuffled(1'000'378);
     std::atomic<bool> cancelled{true};
     for (int budget = 0; budget < 3; ++budget) {
         for (uint64_t probe : {uint64_t{0}, uint64_t{20'000}}) {
             SolverOptions options;
             options.probeStates = probe;
             if (budget == 0) options.maxStates = 3;
-            if (budget == 1) options.maxBytes = 8 << 20;
+            if (budget == 1) options.maxBytes = 4 << 20;
             if (budget == 2) options.cancel = &cancelled;
             for (int draw : {1, 3}) {
                 options.drawCount = draw;
                 const SolverResult result = KlondikeSolver(options).solve(deal);
                 EXPECT_EQ(result.verdict, Verdict::Unknown) << budget << " " << draw;
                 if (budget == 1) {
-                    EXPECT_LE(result.peakBytes, uint64_t{8} << 20);
+                    EXPECT_LE(result.peakBytes, uint64_t{4} << 20);
                 }
             }
         }
