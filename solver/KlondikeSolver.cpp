@@ -80,7 +80,7 @@ double threadSeconds() {
 
 constexpr int kMaxColumn = 20;
 constexpr int kMaxCycle = 24;
-constexpr int kMaxMoves = 512;
+constexpr int kMaxMoves = 256;
 constexpr uint64_t kKingsMask = uint64_t{0xf} << 48;
 constexpr uint32_t kRootState = UINT32_MAX;
 
@@ -122,11 +122,6 @@ struct Move {
     uint8_t drawn;    // waste moves: the cursor that puts the card on top of pile 11
     uint8_t visible;  // waste moves: cards visible in pile 11 there
     int16_t score;    // move ordering, higher first
-    // Column and waste moves onto a ladder: first `ladder` foundation cards come down onto
-    // column `to`, the highest first; then the card lands on the last of them. Their
-    // suits, two bits each, the card right under the landing one in the lowest bits.
-    uint8_t ladder = 0;
-    uint32_t ladderSuits = 0;
 };
 
 struct Reach {
@@ -217,12 +212,6 @@ uint64_t tableBudget(const SolverOptions& options) {
     return options.maxBytes - options.maxBytes / 16;
 }
 
-// Sending run tops up is a cut like the others: the plain search makes every move.
-SolverOptions runTopsUpOnlyPruned(SolverOptions options) {
-    options.runTopsUp = options.runTopsUp && options.dominance;
-    return options;
-}
-
 class Search {
   public:
     Search(const SolverOptions& options, const KlondikePosition& position);
@@ -282,7 +271,7 @@ class Search {
 };
 
 Search::Search(const SolverOptions& options, const KlondikePosition& position)
-    : options_(runTopsUpOnlyPruned(options)),
+    : options_(options),
       table_(options.transpositions ? 18 : 1, options.compactTable, tableBudget(options)) {
     for (int c = 0; c < kColumnCount; ++c) {
         Column& column = initial_.column[c];
@@ -430,13 +419,6 @@ void Search::putOnColumn(State& s, int column, int card) const {
 }
 
 void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) const {
-    for (int i = move.ladder - 1; i >= 0; --i) {
-        const int suit = static_cast<int>(move.ladderSuits >> (2 * i) & 3);
-        const int card = cardIndex(s.foundation[suit], suit);
-        --s.foundation[suit];
-        putOnColumn(s, move.to, card);
-        if (line) line->push_back(KlondikeMove::move(kFirstFoundationPile + suit, move.to, 1));
-    }
     switch (move.kind) {
         case MoveKind::ColumnToColumn: {
             Column& source = s.column[move.from];
@@ -497,7 +479,7 @@ void Search::autoplay(State& s, std::vector<KlondikeMove>* line) const {
             if (column.size() == 0) continue;
             const int card = column.top();
             if (s.foundation[cardSuit(card)] + 1 == cardValue(card) &&
-                ((options_.runTopsUp && column.up >= 2) || isSafeToFoundation(s, card))) {
+                isSafeToFoundation(s, card)) {
                 apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0},
                       line);
                 changed = true;
@@ -638,43 +620,14 @@ int Search::generate(const State& s, Move* out) const {
     };
 
     int count = 0;
-    auto add = [&](MoveKind kind, int from, int to, int cards, int drawn, int visible, int score,
-                   int ladder = 0, uint32_t ladderSuits = 0) {
+    auto add = [&](MoveKind kind, int from, int to, int cards, int drawn, int visible, int score) {
         out[count++] = Move{kind,
                             static_cast<uint8_t>(from),
                             static_cast<uint8_t>(to),
                             static_cast<uint8_t>(cards),
                             static_cast<uint8_t>(drawn),
                             static_cast<uint8_t>(visible),
-                            static_cast<int16_t>(score),
-                            static_cast<uint8_t>(ladder),
-                            ladderSuits};
-    };
-    // With run tops sent up, a card cannot be put on a foundation card brought down by a
-    // move of its own: the card would go straight back up. So a move brings down the
-    // whole ladder the card lands on: foundation tops, each fitting on the one before,
-    // the first on a column's top card. Of two free twins the first is taken, as for
-    // any card (see homes). `from` is the column the card leaves (-1: the waste).
-    auto addLadders = [&](MoveKind kind, int card, int from, int cards, int drawn, int visible,
-                          int score) {
-        if (!options_.runTopsUp) return;
-        auto climb = [&](auto& self, int lower, int length, uint32_t suits) -> void {
-            if (cardValue(lower) == kKing || count >= kMaxMoves) return;
-            const int higher = cardIndex(cardValue(lower) + 1, cardIsRed(lower) ? 0 : 1);
-            for (int upper : {higher, cardTwin(higher)}) {
-                const int suit = cardSuit(upper);
-                if (s.foundation[suit] != cardValue(upper) || count >= kMaxMoves) continue;
-                const uint32_t withUpper = suits | static_cast<uint32_t>(suit) << (2 * length);
-                const std::array<int, 2> bases = homes(upper);
-                for (int base : bases) {
-                    if (base >= 0 && base != from && count < kMaxMoves)
-                        add(kind, from < 0 ? 0 : from, base, cards, drawn, visible, score - 5,
-                            length + 1, withUpper);
-                }
-                self(self, upper, length + 1, withUpper);
-            }
-        };
-        climb(climb, card, 0, 0);
+                            static_cast<int16_t>(score)};
     };
 
     for (int c = 0; c < kColumnCount; ++c) {
@@ -699,9 +652,8 @@ int Search::generate(const State& s, Move* out) const {
                 continue;
             }
             const std::array<int, 2> targets = homes(head);
-            const bool noHome =
-                (targets[0] < 0 || targets[0] == c) && (targets[1] < 0 || targets[1] == c);
-            if (noHome && !options_.runTopsUp) continue;
+            if ((targets[0] < 0 || targets[0] == c) && (targets[1] < 0 || targets[1] == c))
+                continue;
             int score;
             if (j == column.down && column.down > 0) {
                 score = 80 + 2 * column.down;
@@ -717,7 +669,6 @@ int Search::generate(const State& s, Move* out) const {
             for (int t : targets) {
                 if (t >= 0 && t != c) add(MoveKind::ColumnToColumn, c, t, run, 0, 0, score);
             }
-            addLadders(MoveKind::ColumnToColumn, head, c, run, 0, 0, score);
         }
     }
 
@@ -734,23 +685,18 @@ int Search::generate(const State& s, Move* out) const {
         // for a card that can land on it at once.
         const std::array<int, 2> targets =
             cardValue(card) == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
-        if (targets[0] < 0 && targets[1] < 0 && !options_.runTopsUp) continue;
+        if (targets[0] < 0 && targets[1] < 0) continue;
         if (prune && !drawThree() && !landing(landing, card)) continue;
         for (int t : targets) {
             if (t >= 0)
                 add(MoveKind::WasteToColumn, 0, t, 1, reach.drawn[r], reach.visible[r], 50 - cost);
         }
-        addLadders(MoveKind::WasteToColumn, card, -1, 1, reach.drawn[r], reach.visible[r],
-                   50 - cost);
     }
 
     for (int suit = 0; suit < kSuitCount; ++suit) {
         const int value = s.foundation[suit];
         if (value < 2) continue;
         const int card = cardIndex(value, suit);
-        // A card brought down onto a face-up card would go straight back up; ladders
-        // bring such cards down (see addLadders).
-        if (options_.runTopsUp && value != kKing) continue;
         const std::array<int, 2> targets =
             value == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
         if (targets[0] < 0 && targets[1] < 0) continue;

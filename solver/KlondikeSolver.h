@@ -46,10 +46,6 @@ struct SolverOptions {
     // Make all of a state's children when it is expanded and fetch their table slots
     // ahead (same states, same order, less waiting for memory).
     bool lookahead = true;
-    // Send up at once every card that fits its foundation and lies on a face-up card; a
-    // card lands on foundation cards brought back down in the same move (with pruning
-    // only, see KlondikeSolver.cpp).
-    bool runTopsUp = true;
     // Set from another thread to give up early (the verdict is then Unknown).
     const std::atomic<bool>* cancel = nullptr;
 };
