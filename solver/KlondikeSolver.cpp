@@ -24,6 +24,19 @@
 // In draw three a waste card is not sent up by itself, since taking it out of the cycle
 // shifts which cards later taps bring up.
 //
+// Run tops (`runTopsUp`). Take a card X that fits its foundation and lies on a face-up
+// card Y, at a table where no card is worth bringing onto X or onto a card under X in its
+// foundation (the test that lets foundation cards come back down, below). Then X goes up
+// and nothing else is tried there. A winning line L from the table stays winning with X
+// sent up first: its moves of runs with X on top move the same runs without X (a move
+// of X alone is dropped); right before L first puts a card onto X or brings down a card
+// under it, X comes back down onto the card it lies on in L then (a top: in L only X
+// lies on it); L's own move of X up is dropped. So the line from the new table is no
+// longer, and it has one card less on the table. Count lines by length, then by cards on
+// the table: every cut still leaves a move to a table won in fewer moves, or as few with
+// fewer cards, and the search stays complete. X comes back down only once it is wanted,
+// by the same rule as any foundation card.
+//
 // Moves that only prepare. Some moves help only through a later move that uses them:
 // emptying a column (only a king coming in uses it); moving a run off a face-up card onto
 // that card's twin (the card going up, or the twin of the run's head coming onto it);
@@ -619,6 +632,27 @@ int Search::generate(const State& s, Move* out) const {
         return cardValue(card) < kKing && has(faceUp | reach.cards, card + 4);
     };
 
+    // Some card could land on a card of this suit from `value` down, if it came (back)
+    // down: worth bringing the cards down to it.
+    auto wantedDown = [&](int suit, int value) {
+        for (int below = value; below >= 2; --below) {
+            if (landing(landing, cardIndex(below, suit))) return true;
+        }
+        return false;
+    };
+
+    // Run tops (see the top of the file): one that fits and that no card wants on the
+    // table goes up, and nothing else is tried here.
+    if (prune && options_.runTopsUp) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            const Column& column = s.column[c];
+            if (column.up < 2 || !fitsFoundation(s, column.top())) continue;
+            if (wantedDown(cardSuit(column.top()), cardValue(column.top()))) continue;
+            out[0] = Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 60};
+            return 1;
+        }
+    }
+
     int count = 0;
     auto add = [&](MoveKind kind, int from, int to, int cards, int drawn, int visible, int score) {
         out[count++] = Move{kind,
@@ -702,10 +736,7 @@ int Search::generate(const State& s, Move* out) const {
         if (targets[0] < 0 && targets[1] < 0) continue;
         if (prune) {
             // Worth it for a card to land on it, or on a card under it that it lets down.
-            bool wanted = false;
-            for (int below = value; below >= 2 && !wanted; --below)
-                wanted = landing(landing, cardIndex(below, suit));
-            if (!wanted) continue;
+            if (!wantedDown(suit, value)) continue;
         }
         for (int t : targets) {
             if (t >= 0) add(MoveKind::FoundationToColumn, suit, t, 1, 0, 0, 20);

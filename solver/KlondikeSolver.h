@@ -46,6 +46,9 @@ struct SolverOptions {
     // Make all of a state's children when it is expanded and fetch their table slots
     // ahead (same states, same order, less waiting for memory).
     bool lookahead = true;
+    // With pruning: a card that fits its foundation, lies on a face-up card and is wanted
+    // on the table by no card goes up at once (see KlondikeSolver.cpp).
+    bool runTopsUp = true;
     // Set from another thread to give up early (the verdict is then Unknown).
     const std::atomic<bool>* cancel = nullptr;
 };

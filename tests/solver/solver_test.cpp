@@ -349,14 +349,19 @@ TEST(KlondikeMove, TextForms) {
 
 TEST(KlondikeSolver, PrunedSearchWinsWhatThePlainSearchWins) {
     // Random deals on which the cuts once proved a winnable deal lost, the same way in
-    // both: a card could go up only with the next of its suit on top of a column (in the
+    // the first two: a card could go up only with the next of its suit on top of a column (in the
     // first, the two of clubs waiting for the three), and the cards on that next one could
     // leave it only once it fitted its foundation.
     struct Case {
         const char* file;
         int draw;
     };
-    const Case cases[] = {{"clubs-wait-draw3.txt", 3}, {"clubs-wait-draw1.txt", 1}};
+    // In the third (the benchmark's seed 1000338), a card that fits its foundation on a
+    // face-up card stays there for a while, so that the one under it in its foundation can
+    // come down: sending every such card up at once lost it.
+    const Case cases[] = {{"clubs-wait-draw3.txt", 3},
+                          {"clubs-wait-draw1.txt", 1},
+                          {"parked-frees-under-draw3.txt", 3}};
     for (const Case& c : cases) {
         const std::string path =
             std::string(SOLITAIRE_SOURCE_DIR) + "/tests/fixtures/deals/pruning/" + c.file;
