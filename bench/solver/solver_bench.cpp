@@ -6,7 +6,7 @@
 //
 // For each draw count it prints the share of deals won, lost and still unknown within
 // 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (wide
-// table slots, children made one at a time), both with the same
+// table slots, children made one at a time, run tops not sent up), both with the same
 // memory cap, with the ratio of deals decided; then the soundness check: every deal the
 // solver calls lost is searched again by the plain search (no pruning, strict safe
 // moves) with a generous budget, and every disagreement is printed.
@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
         SolverOptions previous = options;
         previous.compactTable = false;
         previous.lookahead = false;
+        previous.runTopsUp = false;
         const std::vector<Outcome> before = runAll(settings, previous, all);
         report("previous solver (256 MB per search)", before, limits);
         for (double limit : limits) {
