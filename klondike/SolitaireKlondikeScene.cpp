@@ -559,6 +559,12 @@ void SolitaireKlondikeScene::startGame() {
         return;
     }
     model = table;
+    // A replay deals the saved deal again, a proved one still proved.
+    if (data()->getGameType() == GameData::GameType::Replay) {
+        provenWinnable = data()->savedDealWinnable;
+    } else {
+        data()->savedDealWinnable = provenWinnable;
+    }
     playEffect(kDealSound);
     runAction(engine::Sequence::create(
                   {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
@@ -627,6 +633,7 @@ void SolitaireKlondikeScene::layOutAtRest() {
     listenForTouches();
     afterDealWait(
         [this] { schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime"); });
+    showDealNumber();
     startAdvisor();
 }
 
