@@ -370,16 +370,7 @@ class FuzzGame {
 
     // The program ends and starts again with the game it kept: table, undo history, score,
     // moves, hint charges and clock come back exactly, and play goes on from there.
-    void restartWithKeptGame() {
-        lastAction = "restart with the kept game";
-        settle();
-        if (t.screen->isCardMove() || t.screen->getTouchId() != -1 || won() ||
-            t.screen->getMoves() == 0) {
-            return;
-        }
-        t.restartAndExpectTheSameGame(where());
-        ++restarts;
-    }
+    void restartWithKeptGame() { fuzz::Gestures::restartWithKeptGame(*this); }
 
     // Replay from the menu deals the same number again, marked as it was (also after a
     // restart), and the game starts over from that deal.
@@ -463,7 +454,8 @@ class FuzzGame {
                 if (pile <= klondike_test::kStock) {
                     ASSERT_EQ(card->getPosition(),
                               t.screen->cardPosition(pile, static_cast<int>(i)))
-                        << klondike_test::codeOf(card) << " " << when << " " << where();
+                        << klondike_test::codeOf(card) << " on pile " << pile << " place " << i
+                        << ", " << when << " " << where();
                 }
                 if (pile <= klondike_test::kWaste) {
                     ASSERT_EQ(card->getLocalZOrder(), pile + static_cast<int>(i))
@@ -503,5 +495,16 @@ TEST(KlondikeFuzz, RandomPlayKeepsTheTableWholeAndUndoGivesBackTheDeal) {
     for (int seed = first; seed < first + games && !HasFatalFailure(); ++seed) {
         FuzzGame game(static_cast<unsigned>(seed));
         game.play(actions);
+    }
+}
+
+// Games that once found a fault, played on every run so it stays mended.
+// 1001: a drag cancelled after the screen had turned sent the picked card back to where it
+// was lifted, a float step off its place, and undo later found it there.
+TEST(KlondikeFuzz, GamesThatOnceFoundAFaultStillPass) {
+    for (unsigned seed : {1001u}) {
+        FuzzGame game(seed);
+        game.play(300);
+        if (HasFatalFailure()) return;
     }
 }
