@@ -501,7 +501,6 @@ void SolitaireKlondikeScene::relayCards(const TableLayout& before, const RefVect
         const Vec2 home = restPlace(pileOf(first), placeOf(first));
         for (Trump* card : held)
             card->setPosition(picked + restPlace(pileOf(card), placeOf(card)) - home);
-        startPosition = home;
     }
     for (Trump* card : cards) {
         if (held.contains(card) || card->getNumberOfRunningActions() > 0) continue;
@@ -559,6 +558,12 @@ void SolitaireKlondikeScene::startGame() {
         return;
     }
     model = table;
+    // A replay deals the saved deal again, a proved one still proved.
+    if (data()->getGameType() == GameData::GameType::Replay) {
+        provenWinnable = data()->savedDealWinnable;
+    } else {
+        data()->savedDealWinnable = provenWinnable;
+    }
     playEffect(kDealSound);
     runAction(engine::Sequence::create(
                   {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
@@ -627,6 +632,7 @@ void SolitaireKlondikeScene::layOutAtRest() {
     listenForTouches();
     afterDealWait(
         [this] { schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime"); });
+    showDealNumber();
     startAdvisor();
 }
 
@@ -767,7 +773,6 @@ bool SolitaireKlondikeScene::claimTouch(engine::Touch* touch, bool& pick) {
 void SolitaireKlondikeScene::pickUp(Trump* card) {
     touchActive = true;
     selectedCard = card;
-    startPosition = card->getPosition();
 }
 
 void SolitaireKlondikeScene::liftGroup(const RefVector<Trump>& group) {
@@ -1016,6 +1021,9 @@ void SolitaireKlondikeScene::shake(const RefVector<Trump>& group) {
     const float offsets[] = {kShakeDistance, -kShakeDistance, -kShakeDistance,
                              kShakeDistance, kShakeDistance,  -kShakeDistance};
     for (Trump* card : group) {
+        // The shake is about the card's place: a card held by a finger or a key, or carried
+        // by a window that changed its shape meanwhile, goes back there first.
+        card->setPosition(restPlace(pileOf(card), placeOf(card)));
         std::vector<RefPtr<engine::Action>> steps;
         for (float dx : offsets) steps.push_back(engine::MoveBy::create(kShakeStep, Vec2(dx, 0)));
         card->runAction(engine::Sequence::create(steps));
@@ -1027,13 +1035,14 @@ void SolitaireKlondikeScene::slideBack(const RefVector<Trump>& group,
                                        const std::function<Vec2(int, int)>& restPlace) {
     for (std::size_t k = 0; k < group.size(); ++k) {
         Trump* card = group[k];
-        // The picked card goes back to where it was picked up, the cards on it to their
-        // places in its column.
-        Vec2 target = k == 0 ? startPosition : restPlace(pileOf(card), placeOf(card));
-        card->runAction(engine::Sequence::create(
-            {engine::EaseSineOut::create(engine::MoveTo::create(kMoveTime, target)),
-             engine::CallFunc::create([this] { onCompleteDragTween(); }),
-             engine::CallFunc::create([this] { endTween(); })}));
+        // Every card goes back to its place as the table lays it out when it lands: where
+        // the picked card was lifted can differ from it (a column that closed up or opened
+        // out while the card was held, a card picked up while it was still landing, a
+        // window turned while it slides).
+        card->runAction(
+            engine::Sequence::create({engine::EaseSineOut::create(flightTo(card, restPlace)),
+                                      engine::CallFunc::create([this] { onCompleteDragTween(); }),
+                                      engine::CallFunc::create([this] { endTween(); })}));
         cardsInMotion.pushBack(card);
     }
 }
@@ -1055,14 +1064,12 @@ void SolitaireKlondikeScene::refitColumn(const RefVector<Trump>& column,
     for (Trump* card : column) {
         if (card->getNumberOfRunningActions() > 0 || held(card)) continue;
         if (card->getPosition() == restPlace(pileOf(card), placeOf(card))) continue;
-        card->runAction(engine::EaseSineOut::create(flightTo(card, true, restPlace)));
+        card->runAction(engine::EaseSineOut::create(flightTo(card, restPlace)));
     }
 }
 
 RefPtr<engine::Action> SolitaireKlondikeScene::flightTo(
-    Trump* card, bool intoColumn, const std::function<Vec2(int, int)>& restPlace) {
-    if (!intoColumn)
-        return engine::MoveTo::create(kMoveTime, restPlace(pileOf(card), placeOf(card)));
+    Trump* card, const std::function<Vec2(int, int)>& restPlace) {
     return engine::MoveToward::create(
         kMoveTime, [card, restPlace] { return restPlace(pileOf(card), placeOf(card)); });
 }
@@ -1143,8 +1150,7 @@ void SolitaireKlondikeScene::moveCardScene(Trump* card, int pile, float delay) {
     Vec2 target = cardPosition(pile, placeOf(card));
     if (isFoundation(pile) && from != pile) celebrateFoundation(card, target);
     card->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(delay),
-         engine::EaseSineOut::create(flightTo(card, isColumn(pile), restPlace)),
+        {engine::DelayTime::create(delay), engine::EaseSineOut::create(flightTo(card, restPlace)),
          engine::CallFunc::create([this] { onCompleteDragTween(); }),
          engine::CallFunc::create([this] { flipFieldCard(); }),
          engine::CallFunc::create([this] { endTween(); })}));
@@ -2038,7 +2044,6 @@ void SolitaireKlondikeScene::dropKeyHeld() {
         return;
     }
     // It does not fit there: the cards go back and shake, as a tap that fits nowhere does.
-    for (Trump* card : group) card->setPosition(restPlace(pileOf(card), placeOf(card)));
     shake(group);
 }
 
@@ -2069,9 +2074,15 @@ void SolitaireKlondikeScene::rightClickAt(Vec2 point) {
 bool SolitaireKlondikeScene::sendUpSafeCards() {
     bool sent = false;
     while (Trump* card = nextSafeCard()) {
+        const int from = pileOf(card);
         selectedCard = card;
         if (!onSingleTapOpenCard(true)) break;
         sent = true;
+        // The card it uncovers turns up when it lands, and that turn belongs to this move:
+        // a move recorded before then would take the turn back with it on undo. The sweep
+        // goes on from the landing (endTween).
+        Trump* uncovered = isColumn(from) ? model->getFieldRowBack(from) : nullptr;
+        if (uncovered && uncovered->getData()->isReverse()) break;
     }
     selectedCard = nullptr;
     if (!sent) sendingUp = false;

@@ -250,10 +250,10 @@ class SolitaireKlondikeScene : public engine::Layer {
     // cards and the cards already in flight, which head for their own places, are left alone).
     void refitColumn(const engine::RefVector<Trump>& column,
                      const std::function<engine::Vec2(int, int)>& restPlace);
-    // The flight of a moved card to the place `restPlace` gives it; into a column, to the
-    // place it has when it arrives, which the column closing up under it may have moved.
+    // The flight of a moved card to the place `restPlace` gives it when it arrives: a column
+    // closing up under it, or a window changing its shape, may move that place meanwhile.
     static engine::RefPtr<engine::Action> flightTo(
-        Trump* card, bool intoColumn, const std::function<engine::Vec2(int, int)>& restPlace);
+        Trump* card, const std::function<engine::Vec2(int, int)>& restPlace);
     void restZOrder(Trump* card) const;
     int foundationCardCount() const;
     void celebrateFoundation(Trump* card, engine::Vec2 target);
@@ -388,7 +388,6 @@ class SolitaireKlondikeScene : public engine::Layer {
     engine::Sprite* background = nullptr;
     bool touchActive = true;
     engine::RefPtr<Trump> selectedCard;
-    engine::Vec2 startPosition;
     bool moved = false;
     engine::RefVector<Trump> cardsInMotion;
     engine::Node* layoutRoot = nullptr;

@@ -503,7 +503,7 @@ void SolitaireSpiderScene::moveCardScene(Trump* card, int pile, float delay) {
     if (isRunPile(pile)) setProgressMe(runPileCards());
     std::vector<RefPtr<engine::Action>> steps = {
         engine::DelayTime::create(delay),
-        engine::EaseSineOut::create(flightTo(card, isColumn(pile), restPlace)),
+        engine::EaseSineOut::create(flightTo(card, restPlace)),
         engine::CallFunc::create([this] { onCompleteDragTween(); }),
         engine::CallFunc::create([this] { flipFieldCard(); }),
     };

@@ -42,7 +42,15 @@ class FuzzGame {
         // Every other game takes its hints from the solver, searching in the frame loop on
         // a small budget so that the game repeats exactly.
         if (seed_ % 2 == 0) KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Inline, 2'000);
+        // Every fourth game is a winnable deal from the shipped pool: the proof has no time.
+        if (seed_ % 4 == 1) {
+            WinnableDeal::setWanted(true);
+            WinnableDeal::setBudget({.seconds = 0});
+        }
         t.deal();
+        if (seed_ % 4 == 1) {
+            ASSERT_NE(t.dealShown().find("  ·  winnable"), std::string::npos) << t.dealShown();
+        }
         if (endgame()) arrangeEndgame();
         if (tallStart()) arrangeTallColumn();
         dealt = t.snapshot();
@@ -67,8 +75,10 @@ class FuzzGame {
             undoEverything();
         }
         if (std::getenv("KLONDIKE_FUZZ_VERBOSE")) {
-            std::printf("seed %u: %d moves, %zu to undo, %zu on the foundations%s, %d restarts\n",
-                        seed_, moves, history, up, finished ? ", won" : "", restarts);
+            std::printf(
+                "seed %u: %d moves, %zu to undo, %zu on the foundations%s, %d restarts, %d "
+                "replays\n",
+                seed_, moves, history, up, finished ? ", won" : "", restarts, replays);
         }
     }
 
@@ -201,6 +211,10 @@ class FuzzGame {
         }
         if (pick(40) == 0) {
             restartWithKeptGame();
+            return;
+        }
+        if (pick(80) == 0) {
+            replayTheDeal();
             return;
         }
         int roll = pick(100);
@@ -356,15 +370,27 @@ class FuzzGame {
 
     // The program ends and starts again with the game it kept: table, undo history, score,
     // moves, hint charges and clock come back exactly, and play goes on from there.
-    void restartWithKeptGame() {
-        lastAction = "restart with the kept game";
+    void restartWithKeptGame() { fuzz::Gestures::restartWithKeptGame(*this); }
+
+    // Replay from the menu deals the same number again, marked as it was (also after a
+    // restart), and the game starts over from that deal.
+    void replayTheDeal() {
+        lastAction = "replay the deal";
+        const std::string deal = t.dealShown();
+        if (!t.screen->isBarShown()) t.press("Button_Show");
+        t.press("Button_Menu");
+        t.press("Button_Replay", t.find("menulayer"));
+        t.run.advance(1.6);  // the fade
+        ASSERT_NO_FATAL_FAILURE(t.takeOverReplay()) << where();
+        EXPECT_EQ(t.dealShown(), deal) << where();
+        EXPECT_EQ(t.screen->getMoves(), 0) << where();
+        // The end is compared on the portrait table, so the deal is taken there too.
+        testing_support::useScreen(testing_support::kPortraitScreen);
         settle();
-        if (t.screen->isCardMove() || t.screen->getTouchId() != -1 || won() ||
-            t.screen->getMoves() == 0) {
-            return;
-        }
-        t.restartAndExpectTheSameGame(where());
-        ++restarts;
+        frames(2);
+        dealt = t.snapshot();
+        checkTable("replayed");
+        ++replays;
     }
 
     void tapSomething() { fuzz::Gestures::tapSomething(*this); }
@@ -428,7 +454,8 @@ class FuzzGame {
                 if (pile <= klondike_test::kStock) {
                     ASSERT_EQ(card->getPosition(),
                               t.screen->cardPosition(pile, static_cast<int>(i)))
-                        << klondike_test::codeOf(card) << " " << when << " " << where();
+                        << klondike_test::codeOf(card) << " on pile " << pile << " place " << i
+                        << ", " << when << " " << where();
                 }
                 if (pile <= klondike_test::kWaste) {
                     ASSERT_EQ(card->getLocalZOrder(), pile + static_cast<int>(i))
@@ -454,6 +481,7 @@ class FuzzGame {
     unsigned seed_;
     int step = -1;
     int restarts = 0;
+    int replays = 0;
     std::string lastAction = "deal";
     std::vector<klondike_test::CardState> dealt;
 };
@@ -467,5 +495,16 @@ TEST(KlondikeFuzz, RandomPlayKeepsTheTableWholeAndUndoGivesBackTheDeal) {
     for (int seed = first; seed < first + games && !HasFatalFailure(); ++seed) {
         FuzzGame game(static_cast<unsigned>(seed));
         game.play(actions);
+    }
+}
+
+// Games that once found a fault, played on every run so it stays mended.
+// 1001: a drag cancelled after the screen had turned sent the picked card back to where it
+// was lifted, a float step off its place, and undo later found it there.
+TEST(KlondikeFuzz, GamesThatOnceFoundAFaultStillPass) {
+    for (unsigned seed : {1001u}) {
+        FuzzGame game(seed);
+        game.play(300);
+        if (HasFatalFailure()) return;
     }
 }

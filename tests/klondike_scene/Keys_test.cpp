@@ -307,3 +307,26 @@ TEST(KlondikeRightClick, OnTheFeltSendsUpEveryCardThatCanSafelyGo) {
     EXPECT_EQ(t.pile(2), "Ks");
     EXPECT_EQ(t.screen->getMoves(), 4);
 }
+
+// The card a move uncovers turns up when that move lands, and undo takes the turn back with
+// that move, not with a later one sent up in the same sweep.
+TEST(KlondikeRightClick, UndoAfterASweepTakesBackEachMoveWithTheCardItTurnedUp) {
+    KlondikeTable t;
+    t.deal();
+    // Both aces and twos go up at once; the kings turned up and left stay.
+    t.arrange(
+        {{0, "#Kd Ac"}, {1, "Kh 2c"}, {klondike_test::kStock, "3c 4c 5c 6c 7c 8c 9c Tc Jc Qc Kc"}});
+    const auto before = t.snapshot();
+    t.run.rightClick(kFelt);
+    t.settle();
+    ASSERT_EQ(t.pile(0), "Kd");
+    ASSERT_EQ(t.pile(1), "Kh");
+    t.press("Button_Undo");
+    t.settle();
+    EXPECT_EQ(t.pile(0), "Kd") << "the two of clubs comes back, the king stays turned up";
+    EXPECT_EQ(t.pile(1), "Kh 2c");
+    t.press("Button_Undo");
+    t.settle();
+    EXPECT_EQ(t.pile(0), "#Kd Ac");
+    EXPECT_EQ(t.snapshot(), before);
+}

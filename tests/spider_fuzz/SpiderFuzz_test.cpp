@@ -321,16 +321,7 @@ class FuzzGame {
     }
 
     // The program ends and starts again with the game it kept; play goes on from there.
-    void restartWithKeptGame() {
-        lastAction = "restart with the kept game";
-        settle();
-        if (t.screen->isCardMove() || t.screen->getTouchId() != -1 || won() ||
-            t.screen->getMoves() == 0) {
-            return;
-        }
-        t.restartAndExpectTheSameGame(where());
-        ++restarts;
-    }
+    void restartWithKeptGame() { fuzz::Gestures::restartWithKeptGame(*this); }
 
     void tapSomething() { fuzz::Gestures::tapSomething(*this); }
 

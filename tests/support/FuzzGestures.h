@@ -141,6 +141,21 @@ struct Gestures {
         EXPECT_EQ(g.t.screen->getPenalty(), end.penalty - 2 * n) << g.where();
     }
 
+    // The program stops and starts again with the game it kept, which must come back exactly.
+    // Cards held by key are put down first: a kept game comes back with every card at rest.
+    template <class Game>
+    static void restartWithKeptGame(Game& g) {
+        g.lastAction = "restart with the kept game";
+        if (!g.t.screen->getKeyHeld().empty()) g.t.run.key(engine::kKeyBack);
+        g.settle();
+        if (g.t.screen->isCardMove() || g.t.screen->getTouchId() != -1 || g.won() ||
+            g.t.screen->getMoves() == 0) {
+            return;
+        }
+        g.t.restartAndExpectTheSameGame(g.where());
+        ++g.restarts;
+    }
+
     // A drag the system takes away: the screen must let go of the touch.
     template <class Game>
     static void cancelledDrag(Game& g) {
