@@ -254,7 +254,13 @@ void GameKeeper::keepAtRest() {
     keptPenalty = screen.penalty;
     lastRest = capture();
     countPlayed();
-    if (owns()) lastRest->write();
+    writeRest();
+}
+
+void GameKeeper::writeRest() const {
+    // A game without a move (only a hint's charge so far) has nothing to come back to, and
+    // the file's reader would refuse it.
+    if (owns() && lastRest && lastRest->moves > 0) lastRest->write();
 }
 
 void GameKeeper::keepNow() {
@@ -265,7 +271,7 @@ void GameKeeper::keepNow() {
     }
     if (!lastRest) return;
     lastRest->timePlay = screen.timePlay.seconds();
-    lastRest->write();
+    writeRest();
 }
 
 void GameKeeper::takeWin() {

@@ -1275,13 +1275,19 @@ void SolitaireKlondikeScene::updateTime(float dt) {
         youDraw();
         return;
     }
-    // The last card may have landed while a dialog held the score still; the win must not be
-    // lost because of that, so the clock looks once a second.
-    if (foundationCardCount() == kDeckSize) updateScore();
+    // A card may have landed while a dialog held the score still (the last one too, whose win
+    // must not be lost), so the clock looks once a second.
+    if (scoreHeld || foundationCardCount() == kDeckSize) updateScore();
 }
 
 void SolitaireKlondikeScene::updateScore() {
-    if (gamePaused() || !model) return;
+    if (!model) return;
+    if (gamePaused()) {
+        // The score stands still under a dialog; the clock brings it up to date after.
+        scoreHeld = true;
+        return;
+    }
+    scoreHeld = false;
     auto faceUp = [](const RefVector<Trump>& cards) {
         int n = 0;
         for (Trump* card : cards) n += card->getData()->isReverse() ? 0 : 1;

@@ -385,6 +385,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     bool barShown = true;
     bool autoPromptShown = false;
     bool hintsPending = false;
+    bool scoreHeld = false;  // a change came while a dialog held the score still
     engine::Sprite* background = nullptr;
     bool touchActive = true;
     engine::RefPtr<Trump> selectedCard;

@@ -114,6 +114,34 @@ TEST_F(ResumeGameTest, AKeptGameThatDoesNotPlayIsSetAsideAndAFreshDealIsMade) {
     }
 }
 
+// A hint's charge before the first move brings the table to rest with a new penalty, but a
+// game with no move has nothing to come back to: nothing is kept, and the next start finds
+// no file to refuse.
+TEST_F(ResumeGameTest, AHintBeforeTheFirstMoveKeepsNoGame) {
+    for (bool leaveWhileMoving : {false, true}) {
+        SCOPED_TRACE(leaveWhileMoving ? "left while the hint shows" : "left at rest");
+        auto* game = startKlondike();
+        ASSERT_NE(game, nullptr);
+        click("Button_Hint");
+        ASSERT_LT(game->getPenalty(), 0) << "the deal has a move to hint at";
+        run(leaveWhileMoving ? 0.1 : 3);
+        EXPECT_EQ(game->getMoves(), 0);
+        click("Button_Menu");
+        click("Button_MainMenu");
+        run(2);
+        EXPECT_FALSE(std::filesystem::exists(SavedGame::path(Kind::Klondike)));
+        director()->reset();
+        forgetProcessState();
+        testing_support::LogCapture log;
+        fromTheMenu("Button_Solitaire");
+        run(4);
+        EXPECT_EQ(log.text().find("cannot be played"), std::string::npos) << log.text();
+        EXPECT_FALSE(std::filesystem::exists(SavedGame::path(Kind::Klondike) + ".damaged-1"));
+        director()->reset();
+        forgetProcessState();
+    }
+}
+
 TEST_F(ResumeGameTest, LeavingForTheMainMenuKeepsTheGameWithItsClock) {
     SavedGame game = keptGame(Kind::Klondike);
     fromTheMenu("Button_Solitaire");
