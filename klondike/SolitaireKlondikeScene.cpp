@@ -162,8 +162,10 @@ SolitaireKlondikeScene::SolitaireKlondikeScene(TableLayout (*layoutOf)(engine::S
     : layoutFor(layoutOf) {}
 SolitaireKlondikeScene::~SolitaireKlondikeScene() {
     // A screen made but never shown still follows the design.
-    if (designListener)
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(designListener);
+    for (engine::EventListenerCustom* listener : {designListener.get(), pauseListener.get()}) {
+        if (listener)
+            engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    }
     // Nothing reads the running game back, but a stale pointer must not outlive the screen.
     if (data()->getTheGame() == this) data()->setTheGame(nullptr);
 }
@@ -259,7 +261,8 @@ void SolitaireKlondikeScene::onExit() {
           static_cast<engine::EventListener*>(keyListener.get()),
           static_cast<engine::EventListener*>(mouseListener.get()),
           static_cast<engine::EventListener*>(skipListener.get()),
-          static_cast<engine::EventListener*>(designListener.get())}) {
+          static_cast<engine::EventListener*>(designListener.get()),
+          static_cast<engine::EventListener*>(pauseListener.get())}) {
         if (listener) events->removeEventListener(listener);
     }
 }
@@ -417,6 +420,10 @@ void SolitaireKlondikeScene::followDesign() {
     placeFrame();
     designListener = director->getEventDispatcher()->addCustomEventListener(
         engine::Director::kDesignChangedEvent, [this](engine::EventCustom*) { relayOut(); });
+    pauseListener = director->getEventDispatcher()->addCustomEventListener(
+        GameData::kPauseEndedEvent, [this](engine::EventCustom*) {
+            if (scoreHeld) updateScore();
+        });
 }
 
 void SolitaireKlondikeScene::placeFrame() {
@@ -1275,15 +1282,15 @@ void SolitaireKlondikeScene::updateTime(float dt) {
         youDraw();
         return;
     }
-    // A card may have landed while a dialog held the score still (the last one too, whose win
-    // must not be lost), so the clock looks once a second.
-    if (scoreHeld || foundationCardCount() == kDeckSize) updateScore();
+    // The last card may have landed while a dialog held the score still; the win must not be
+    // lost because of that, so the clock looks once a second.
+    if (foundationCardCount() == kDeckSize) updateScore();
 }
 
 void SolitaireKlondikeScene::updateScore() {
     if (!model) return;
     if (gamePaused()) {
-        // The score stands still under a dialog; the clock brings it up to date after.
+        // The score stands still under a dialog and catches up when the dialog closes.
         scoreHeld = true;
         return;
     }

@@ -414,6 +414,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     std::vector<std::pair<engine::Node*, engine::Vec2>> portraitPlaces;
     std::vector<std::pair<engine::Node*, engine::Vec2>> barPlaces;
     engine::RefPtr<engine::EventListenerCustom> designListener;
+    engine::RefPtr<engine::EventListenerCustom> pauseListener;
     engine::Node* recycleMark = nullptr;
     float barArtScaleX = 1;
     // The table's cards and their places, once it was laid out anew.

@@ -119,7 +119,10 @@ class GameData final {
     int getSkinCardBack() const { return skinCardBack; }
     int getSkinBackground() const { return skinBackground; }
 
-    void setGamePause(bool pause) { gamePause = pause; }
+    // Clearing the pause is announced with kPauseEndedEvent, so that what a dialog held
+    // still (the score) catches up at once.
+    static constexpr const char* kPauseEndedEvent = "game_pause_ended";
+    void setGamePause(bool pause);
     bool isGamePause() const { return gamePause; }
 
   private:

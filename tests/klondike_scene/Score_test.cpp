@@ -57,8 +57,8 @@ TEST(KlondikeScore, VegasOpensAtMinus52AndPaysFiveAFoundationCard) {
     EXPECT_EQ(t.screen->getScore(), -37);
 }
 
-// The score stands still under a dialog; a card that landed meanwhile is counted once the
-// dialog has closed, with the clock's next second at the latest.
+// The score stands still under a dialog; a card that landed meanwhile is counted as soon as
+// the dialog has closed.
 TEST(KlondikeScore, ACardThatLandedUnderADialogIsCountedWhenItCloses) {
     KlondikeTable t;
     t.data()->setScoringType(GameData::ScoringType::Vegas);
@@ -69,7 +69,6 @@ TEST(KlondikeScore, ACardThatLandedUnderADialogIsCountedWhenItCloses) {
     ASSERT_EQ(t.pile(7), "Ac");
     EXPECT_EQ(t.screen->getScore(), -52);
     t.data()->setGamePause(false);
-    t.run.advance(1.1);
     EXPECT_EQ(t.screen->getScore(), -47);
     EXPECT_EQ(t.label("Text_Score"), "-47");
 }
