@@ -134,7 +134,9 @@ bool GameKeeper::layOut(const SavedGame& game, std::string& why) {
     if (auto* spider = dynamic_cast<SolitaireSpiderScene*>(&screen)) {
         spider->spiderModel = SolitaireSpiderViewModel::createWithDeal(deal);
     } else {
-        screen.model = SolitaireKlondikeViewModel::createWithDeal(deal, game.dropCount);
+        screen.model =
+            SolitaireKlondikeViewModel::createWithDeal(deal, game.dropCount, game.dealNumber);
+        screen.provenWinnable = game.winnable;
     }
     if (!cards()) {
         why = "the table could not be made";
@@ -159,8 +161,11 @@ bool GameKeeper::layOut(const SavedGame& game, std::string& why) {
     for (int pile = 0; pile < pileCount(); ++pile) row(pile).clear();
     for (Trump* card : all) row(card->getData()->getFieldX()).pushBack(card);
     screen.sortCards();
-    // Replay deals this game again.
-    GameData::getInstance()->savedDeal = std::move(dealCopies);
+    // Replay deals this game again, under its number and mark.
+    GameData* data = GameData::getInstance();
+    data->savedDeal = std::move(dealCopies);
+    data->savedDealNumber = game.dealNumber;
+    data->savedDealWinnable = game.winnable;
     screen.score = game.score;
     screen.moves = game.moves;
     screen.penalty = game.penalty;
@@ -222,6 +227,10 @@ void GameKeeper::takeOverSlot() {
     mode.dropCount = kind() == Kind::Klondike ? screen.getTableDropCount() : data->getDropCount();
     mode.scoringType = static_cast<int>(data->getScoringType());
     mode.suits = data->getNumberOfSuit();
+    if (kind() == Kind::Klondike) {
+        mode.dealNumber = screen.model->getDealNumber();
+        mode.winnable = screen.provenWinnable;
+    }
     if (data->getGameType() == GameData::GameType::Daily) {
         mode.dailyYear = data->getYearSelect();
         mode.dailyMonth = data->getMonthSelect();
@@ -245,7 +254,13 @@ void GameKeeper::keepAtRest() {
     keptPenalty = screen.penalty;
     lastRest = capture();
     countPlayed();
-    if (owns()) lastRest->write();
+    writeRest();
+}
+
+void GameKeeper::writeRest() const {
+    // A game without a move (only a hint's charge so far) has nothing to come back to, and
+    // the file's reader would refuse it.
+    if (owns() && lastRest && lastRest->moves > 0) lastRest->write();
 }
 
 void GameKeeper::keepNow() {
@@ -256,7 +271,7 @@ void GameKeeper::keepNow() {
     }
     if (!lastRest) return;
     lastRest->timePlay = screen.timePlay.seconds();
-    lastRest->write();
+    writeRest();
 }
 
 void GameKeeper::takeWin() {

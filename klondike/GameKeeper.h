@@ -17,8 +17,8 @@ class SolitaireKlondikeScene;
 // - A fresh deal takes over its kind's file: a game kept there and not finished was given
 //   up, and counts as lost in its own mode.
 // - Each time the table comes to rest after a move (or a hint's charge), the game is
-//   written whole: settings, counters, every card's place and undo history. The first such
-//   rest counts the game as played.
+//   written whole: settings, counters, every card's place and undo history; a game with no
+//   move yet is not written. The first such rest counts the game as played.
 // - A win is counted and the file removed: a won game is not resumed.
 // - Only the screen that dealt (or resumed) the game of its kind last writes that file: a
 //   screen fading out after New Game must not bring back the game just given up.
@@ -60,6 +60,7 @@ class GameKeeper {
     void showCounters();
     void takeOverSlot();
     void keepAtRest();
+    void writeRest() const;
     void countPlayed();
     void takeWin();
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cards/DealNumber.h"
 #include "engine/files/JsonText.h"
 #include "engine/files/RegularFile.h"
 #include "engine/log/Log.h"
@@ -154,6 +155,34 @@ bool readCounters(const Value& d, SavedGame& game, std::string& error) {
     return true;
 }
 
+// Files written before deal numbers have none: the game then resumes without one.
+bool readDeal(const Value& d, SavedGame& game, std::string& error) {
+    auto winnable = d.FindMember("winnable");
+    if (winnable != d.MemberEnd()) {
+        if (!winnable->value.IsBool()) {
+            error = "a winnable mark that is neither true nor false";
+            return false;
+        }
+        game.winnable = winnable->value.GetBool();
+    }
+    if (!d.HasMember("dealNumber")) {
+        if (!game.winnable) return true;
+        error = "a winnable mark without a deal number";
+        return false;
+    }
+    if (game.kind != SavedGame::Kind::Klondike) {
+        error = "a deal number on a Spider game";
+        return false;
+    }
+    int number = 0;
+    if (!readInt(d, "dealNumber", static_cast<int>(DealNumber::kFirst),
+                 static_cast<int>(DealNumber::kLast), number, error)) {
+        return false;
+    }
+    game.dealNumber = number;
+    return true;
+}
+
 bool readCards(const Value& d, SavedGame& game, std::string& error) {
     auto cards = d.FindMember("cards");
     const int count = game.kind == SavedGame::Kind::Klondike ? kKlondikeCards : kSpiderCards;
@@ -215,6 +244,12 @@ std::string SavedGame::toJson() const {
     char clockText[32];
     auto written = std::to_chars(clockText, clockText + sizeof clockText, timePlay);
     w.String(clockText, static_cast<rapidjson::SizeType>(written.ptr - clockText));
+    if (dealNumber > 0) {
+        w.Key("dealNumber");
+        w.Int64(dealNumber);
+        w.Key("winnable");
+        w.Bool(winnable);
+    }
     w.Key("cards");
     w.StartArray();
     for (const Card& card : cards) {
@@ -271,7 +306,7 @@ std::optional<SavedGame> SavedGame::fromJson(const std::string& text, std::strin
         return std::nullopt;
     }
     if (!readSettings(d, game, error) || !readCounters(d, game, error) ||
-        !readCards(d, game, error)) {
+        !readDeal(d, game, error) || !readCards(d, game, error)) {
         return std::nullopt;
     }
     return game;

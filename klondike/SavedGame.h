@@ -49,6 +49,11 @@ class SavedGame {
     int moves = 0;
     int penalty = 0;  // what the hints have cost so far (zero or less)
     double timePlay = 0;
+    // The deal number of a Klondike deal made from one (see DealNumber), 0 for a deal file
+    // and in files written before deal numbers; `winnable` when the deal was one proved
+    // winnable for "Winnable deals only" (the table marks it so).
+    long dealNumber = 0;
+    bool winnable = false;
     // In the table's creation order, which is the order of the deal.
     std::vector<Card> cards;
 

@@ -1,11 +1,14 @@
 #include "klondike/SavedGameCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "cards/DealNumber.h"
 #include "cards/TrumpData.h"
+#include "cards/TrumpModel.h"
 #include "engine/core/RefPtr.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
 #include "spider/SolitaireSpiderViewModel.h"
@@ -40,6 +43,18 @@ bool isWholeDeck(const SavedGame& game, std::string& why) {
     std::map<std::pair<int, int>, int> have;
     for (const SavedGame::Card& card : game.cards) ++have[{card.suit, card.value}];
     if (have != want) return fail(why, "the cards are not one deck of this game");
+    return true;
+}
+
+// The cards are kept in the order of the deal: a numbered deal's are that number's, or the
+// table would show one deal's number over another's cards (and Replay would deal them).
+bool isDealOfItsNumber(const SavedGame& game, std::string& why) {
+    if (game.dealNumber <= 0) return true;
+    const std::array<int, kKlondikeDeck> dealt = DealNumber::cards(game.dealNumber);
+    for (std::size_t i = 0; i < dealt.size(); ++i) {
+        if (TrumpModel::deckIndex(game.cards[i].suit, game.cards[i].value) != dealt[i])
+            return fail(why, "the cards are not the deal of its number");
+    }
     return true;
 }
 
@@ -159,7 +174,7 @@ bool isLegalTable(const SavedGame& game, const std::vector<engine::RefPtr<TrumpD
 }  // namespace
 
 bool SavedGameCheck::isPlayable(const SavedGame& game, std::string& why) {
-    if (!isWholeDeck(game, why)) return false;
+    if (!isWholeDeck(game, why) || !isDealOfItsNumber(game, why)) return false;
     std::vector<engine::RefPtr<TrumpData>> cards;
     std::vector<Place> at;
     for (const SavedGame::Card& card : game.cards) {

@@ -162,8 +162,10 @@ SolitaireKlondikeScene::SolitaireKlondikeScene(TableLayout (*layoutOf)(engine::S
     : layoutFor(layoutOf) {}
 SolitaireKlondikeScene::~SolitaireKlondikeScene() {
     // A screen made but never shown still follows the design.
-    if (designListener)
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(designListener);
+    for (engine::EventListenerCustom* listener : {designListener.get(), pauseListener.get()}) {
+        if (listener)
+            engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    }
     // Nothing reads the running game back, but a stale pointer must not outlive the screen.
     if (data()->getTheGame() == this) data()->setTheGame(nullptr);
 }
@@ -259,7 +261,8 @@ void SolitaireKlondikeScene::onExit() {
           static_cast<engine::EventListener*>(keyListener.get()),
           static_cast<engine::EventListener*>(mouseListener.get()),
           static_cast<engine::EventListener*>(skipListener.get()),
-          static_cast<engine::EventListener*>(designListener.get())}) {
+          static_cast<engine::EventListener*>(designListener.get()),
+          static_cast<engine::EventListener*>(pauseListener.get())}) {
         if (listener) events->removeEventListener(listener);
     }
 }
@@ -417,6 +420,10 @@ void SolitaireKlondikeScene::followDesign() {
     placeFrame();
     designListener = director->getEventDispatcher()->addCustomEventListener(
         engine::Director::kDesignChangedEvent, [this](engine::EventCustom*) { relayOut(); });
+    pauseListener = director->getEventDispatcher()->addCustomEventListener(
+        GameData::kPauseEndedEvent, [this](engine::EventCustom*) {
+            if (scoreHeld) updateScore();
+        });
 }
 
 void SolitaireKlondikeScene::placeFrame() {
@@ -558,6 +565,12 @@ void SolitaireKlondikeScene::startGame() {
         return;
     }
     model = table;
+    // A replay deals the saved deal again, a proved one still proved.
+    if (data()->getGameType() == GameData::GameType::Replay) {
+        provenWinnable = data()->savedDealWinnable;
+    } else {
+        data()->savedDealWinnable = provenWinnable;
+    }
     playEffect(kDealSound);
     runAction(engine::Sequence::create(
                   {engine::DelayTime::create(kMatchDisplayWait), engine::CallFunc::create([this] {
@@ -626,6 +639,7 @@ void SolitaireKlondikeScene::layOutAtRest() {
     listenForTouches();
     afterDealWait(
         [this] { schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime"); });
+    showDealNumber();
     startAdvisor();
 }
 
@@ -1274,7 +1288,13 @@ void SolitaireKlondikeScene::updateTime(float dt) {
 }
 
 void SolitaireKlondikeScene::updateScore() {
-    if (gamePaused() || !model) return;
+    if (!model) return;
+    if (gamePaused()) {
+        // The score stands still under a dialog and catches up when the dialog closes.
+        scoreHeld = true;
+        return;
+    }
+    scoreHeld = false;
     auto faceUp = [](const RefVector<Trump>& cards) {
         int n = 0;
         for (Trump* card : cards) n += card->getData()->isReverse() ? 0 : 1;

@@ -385,6 +385,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     bool barShown = true;
     bool autoPromptShown = false;
     bool hintsPending = false;
+    bool scoreHeld = false;  // a change came while a dialog held the score still
     engine::Sprite* background = nullptr;
     bool touchActive = true;
     engine::RefPtr<Trump> selectedCard;
@@ -413,6 +414,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     std::vector<std::pair<engine::Node*, engine::Vec2>> portraitPlaces;
     std::vector<std::pair<engine::Node*, engine::Vec2>> barPlaces;
     engine::RefPtr<engine::EventListenerCustom> designListener;
+    engine::RefPtr<engine::EventListenerCustom> pauseListener;
     engine::Node* recycleMark = nullptr;
     float barArtScaleX = 1;
     // The table's cards and their places, once it was laid out anew.

@@ -25,10 +25,11 @@ engine::RefPtr<SolitaireKlondikeViewModel> SolitaireKlondikeViewModel::create() 
 }
 
 engine::RefPtr<SolitaireKlondikeViewModel> SolitaireKlondikeViewModel::createWithDeal(
-    engine::RefVector<TrumpData> cards, int dropCount) {
+    engine::RefVector<TrumpData> cards, int dropCount, long dealNumber) {
     engine::RefPtr<SolitaireKlondikeViewModel> model(new SolitaireKlondikeViewModel());
     if (!model->Node::init() || !isWholeDeck(cards)) return nullptr;
     model->dropCount = dropCount;
+    model->dealNumber = dealNumber;
     model->deal = std::move(cards);
     model->dealValid = true;
     model->layOut();

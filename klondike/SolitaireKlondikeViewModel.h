@@ -31,10 +31,10 @@ class SolitaireKlondikeViewModel : public engine::Node {
 
     static engine::RefPtr<SolitaireKlondikeViewModel> create();
     // A table of these records, laid out as the deal lays them (a kept game, whose cards
-    // then go to their places), drawing `dropCount` cards; no deal is drawn and the saved
-    // deal is left alone.
+    // then go to their places), drawing `dropCount` cards, the deal of `dealNumber` (0 for
+    // none); no deal is drawn and the saved deal is left alone.
     static engine::RefPtr<SolitaireKlondikeViewModel> createWithDeal(
-        engine::RefVector<TrumpData> cards, int dropCount);
+        engine::RefVector<TrumpData> cards, int dropCount, long dealNumber);
     // Lays out a deal. A deal that cannot be had (an unusable deal file, a saved deal that is
     // not a whole deck) leaves every pile empty and isDealValid() false; the markers are
     // made all the same, so the table is empty, never broken.

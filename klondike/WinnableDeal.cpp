@@ -14,7 +14,13 @@ namespace {
 
 constexpr const char* kKey = "winnableOnly";
 
+WinnableDeal::Budget proofBudget;
+
 }  // namespace
+
+void WinnableDeal::setBudget(const Budget& budget) {
+    proofBudget = budget;
+}
 
 bool WinnableDeal::isWanted() {
     return engine::UserDefault::getInstance()->getBoolForKey(kKey, false);
@@ -39,19 +45,21 @@ std::vector<long> WinnableDeal::pool(int drawCount) {
 
 void WinnableDeal::start(int drawCount) {
     drawCount_ = drawCount;
-    for (int i = 0; i < kCandidates; ++i) candidates_.push_back(DealNumber::draw());
+    const Budget budget = proofBudget;
+    for (int i = 0; i < budget.candidates; ++i) candidates_.push_back(DealNumber::draw());
     solver::SolverOptions options;
     options.drawCount = drawCount;
     options.maxBytes = KlondikeAdvisor::kMemoryCap;
-    auto prove = [candidates = candidates_, options, found = found_](
+    auto prove = [candidates = candidates_, options, budget, found = found_](
                      const std::atomic<bool>& cancel, bool inlineBudget) {
-        double left = kProofSeconds;
+        // A budget of nothing proves nothing (to the solver, 0 states would be no limit).
+        double left = budget.seconds;
         for (long number : candidates) {
-            if (cancel.load() || (!inlineBudget && left <= 0)) break;
+            if (cancel.load() || (inlineBudget ? budget.inlineStates == 0 : left <= 0)) break;
             solver::SolverOptions own = options;
             own.cancel = &cancel;
             if (inlineBudget) {
-                own.maxStates = KlondikeAdvisor::kInlineStates;
+                own.maxStates = budget.inlineStates;
             } else {
                 own.maxSeconds = left;
             }

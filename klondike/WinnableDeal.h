@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "klondike/KlondikeAdvisor.h"
 #include "solver/SolverWorker.h"
 
 // "Winnable deals only": a fresh random deal is a deal number the solver has proved
@@ -14,6 +16,18 @@ class WinnableDeal {
   public:
     static constexpr double kProofSeconds = 1.0;
     static constexpr int kCandidates = 64;
+
+    // How hard a proof tries: up to `candidates` numbers from the game's generator, in turn,
+    // within `seconds` of search on the solver's thread, or, in the advisor's inline mode
+    // (repeatable runs), within `inlineStates` states each; nothing is tried on a budget
+    // of 0. The game's is the default; tests give a smaller one to see the pool deal, which
+    // a proof that always succeeds never shows.
+    struct Budget {
+        int candidates = kCandidates;
+        double seconds = kProofSeconds;
+        uint64_t inlineStates = KlondikeAdvisor::kInlineStates;
+    };
+    static void setBudget(const Budget& budget);
 
     // The setting, kept in the store (off by default).
     static bool isWanted();

@@ -7,6 +7,7 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/log/Log.h"
@@ -177,4 +178,13 @@ void GameData::setSkinBackground(int skin) {
     store()->setIntegerForKey("skinbg", skin);
     store()->flush();
     setBgTexture(formatted("backgrounds/bg%d.jpg", skin));
+}
+
+void GameData::setGamePause(bool pause) {
+    const bool ended = gamePause && !pause;
+    gamePause = pause;
+    if (ended) {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            kPauseEndedEvent);
+    }
 }

@@ -26,8 +26,10 @@ class GameData final {
     // Copies of the last freshly dealt game's records, in deal order; the table models own
     // what goes in here.
     engine::RefVector<TrumpData> savedDeal;
-    // The deal number of the saved deal; 0 when it came from a deal file.
+    // The deal number of the saved deal; 0 when it came from a deal file. Winnable when it
+    // was proved so for "Winnable deals only", and its replays are marked so too.
     long savedDealNumber = 0;
+    bool savedDealWinnable = false;
     // The deal number the next fresh deal is to be; 0 for one drawn at random.
     long nextDealNumber = 0;
 
@@ -117,7 +119,10 @@ class GameData final {
     int getSkinCardBack() const { return skinCardBack; }
     int getSkinBackground() const { return skinBackground; }
 
-    void setGamePause(bool pause) { gamePause = pause; }
+    // Clearing the pause is announced with kPauseEndedEvent, so that what a dialog held
+    // still (the score) catches up at once.
+    static constexpr const char* kPauseEndedEvent = "game_pause_ended";
+    void setGamePause(bool pause);
     bool isGamePause() const { return gamePause; }
 
   private:

@@ -24,6 +24,19 @@
 // In draw three a waste card is not sent up by itself, since taking it out of the cycle
 // shifts which cards later taps bring up.
 //
+// Run tops (`runTopsUp`). Take a card X that fits its foundation and lies on a face-up
+// card Y, at a table where no card is worth bringing onto X or onto a card under X in its
+// foundation (the test that lets foundation cards come back down, below). Then X goes up
+// and nothing else is tried there. A winning line L from the table stays winning with X
+// sent up first: its moves of runs with X on top move the same runs without X (a move
+// of X alone is dropped); right before L first puts a card onto X or brings down a card
+// under it, X comes back down onto the card it lies on in L then (a top: in L only X
+// lies on it); L's own move of X up is dropped. So the line from the new table is no
+// longer, and it has one card less on the table. Count lines by length, then by cards on
+// the table: every cut still leaves a move to a table won in fewer moves, or as few with
+// fewer cards, and the search stays complete. X comes back down only once it is wanted,
+// by the same rule as any foundation card.
+//
 // Moves that only prepare. Some moves help only through a later move that uses them:
 // emptying a column (only a king coming in uses it); moving a run off a face-up card onto
 // that card's twin (the card going up, or the twin of the run's head coming onto it);
@@ -82,6 +95,7 @@ constexpr int kMaxColumn = 20;
 constexpr int kMaxCycle = 24;
 constexpr int kMaxMoves = 256;
 constexpr uint64_t kKingsMask = uint64_t{0xf} << 48;
+constexpr uint32_t kRootState = UINT32_MAX;
 
 struct Column {
     uint8_t down = 0;
@@ -132,7 +146,7 @@ struct Reach {
 };
 
 struct Frame {
-    State state;
+    uint32_t state;  // where its state is kept (see Search::stateAt)
     Key key;
     uint32_t begin;
     uint32_t end;
@@ -205,6 +219,12 @@ void turnUp(Column& column) {
     }
 }
 
+// The table's share of the memory cap: the rest is for the stack of the depth-first
+// search or the waiting states of the probe, which stay far smaller.
+uint64_t tableBudget(const SolverOptions& options) {
+    return options.maxBytes - options.maxBytes / 16;
+}
+
 class Search {
   public:
     Search(const SolverOptions& options, const KlondikePosition& position);
@@ -231,6 +251,14 @@ class Search {
     bool onPath(const Key& key) const;
     std::vector<KlondikeMove> lineFor(const std::vector<Move>& path) const;
     std::vector<Move> depthFirstPath() const;
+    void reserveMoves(size_t count) {
+        moves_.resize(count);
+        children_.resize(count);
+        childKeys_.resize(count);
+    }
+    const State& stateAt(uint32_t at) const { return at == kRootState ? root_ : children_[at]; }
+    void makeChild(const State& parent, uint32_t at);
+    int expand(const State& parent, uint32_t begin);
     SolverResult runDepthFirst();
     SolverResult runBestFirst();
     SolverResult finishResult(Verdict verdict, SolverResult result);
@@ -244,8 +272,11 @@ class Search {
     uint8_t cyclePlace_[kCardCount] = {};
     TranspositionTable table_;
     std::vector<Frame> frames_;
-    std::vector<Move> moves_;  // the frames' move lists, one after the other
-    uint32_t moveTop_ = 0;     // end of the last frame's list
+    std::vector<Move> moves_;      // the frames' move lists, one after the other
+    std::vector<State> children_;  // beside each move, the table it leads to
+    std::vector<Key> childKeys_;
+    State root_;
+    uint32_t moveTop_ = 0;  // end of the last frame's list
     uint64_t states_ = 0;
     uint64_t workBytes_ = 0;  // memory besides the table: stack and move lists, or waiting states
     uint64_t peakBytes_ = 0;
@@ -253,7 +284,8 @@ class Search {
 };
 
 Search::Search(const SolverOptions& options, const KlondikePosition& position)
-    : options_(options), table_(options.transpositions ? 18 : 1) {
+    : options_(options),
+      table_(options.transpositions ? 18 : 1, options.compactTable, tableBudget(options)) {
     for (int c = 0; c < kColumnCount; ++c) {
         Column& column = initial_.column[c];
         for (int card : position.faceDown[c])
@@ -600,6 +632,27 @@ int Search::generate(const State& s, Move* out) const {
         return cardValue(card) < kKing && has(faceUp | reach.cards, card + 4);
     };
 
+    // Some card could land on a card of this suit from `value` down, if it came (back)
+    // down: worth bringing the cards down to it.
+    auto wantedDown = [&](int suit, int value) {
+        for (int below = value; below >= 2; --below) {
+            if (landing(landing, cardIndex(below, suit))) return true;
+        }
+        return false;
+    };
+
+    // Run tops (see the top of the file): one that fits and that no card wants on the
+    // table goes up, and nothing else is tried here.
+    if (prune && options_.runTopsUp) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            const Column& column = s.column[c];
+            if (column.up < 2 || !fitsFoundation(s, column.top())) continue;
+            if (wantedDown(cardSuit(column.top()), cardValue(column.top()))) continue;
+            out[0] = Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 60};
+            return 1;
+        }
+    }
+
     int count = 0;
     auto add = [&](MoveKind kind, int from, int to, int cards, int drawn, int visible, int score) {
         out[count++] = Move{kind,
@@ -683,10 +736,7 @@ int Search::generate(const State& s, Move* out) const {
         if (targets[0] < 0 && targets[1] < 0) continue;
         if (prune) {
             // Worth it for a card to land on it, or on a card under it that it lets down.
-            bool wanted = false;
-            for (int below = value; below >= 2 && !wanted; --below)
-                wanted = landing(landing, cardIndex(below, suit));
-            if (!wanted) continue;
+            if (!wantedDown(suit, value)) continue;
         }
         for (int t : targets) {
             if (t >= 0) add(MoveKind::FoundationToColumn, suit, t, 1, 0, 0, 20);
@@ -756,23 +806,46 @@ SolverResult Search::run() {
     return options_.bestFirst && options_.transpositions ? runBestFirst() : runDepthFirst();
 }
 
+// Each move's table (its child) is kept beside the move. With `lookahead`, a state's
+// children are all made when it is expanded and their table slots fetched into the cache
+// at once, so the lookups that follow rarely wait for memory; without, each child is
+// made when the search comes to it.
+void Search::makeChild(const State& parent, uint32_t at) {
+    State& child = children_[at];
+    child = parent;
+    apply(child, moves_[at], nullptr);
+    autoplay(child, nullptr);
+    childKeys_[at] = keyOf(child);
+}
+
+int Search::expand(const State& parent, uint32_t begin) {
+    const int count = generate(parent, moves_.data() + begin);
+    if (options_.lookahead) {
+        for (uint32_t at = begin; at < begin + static_cast<uint32_t>(count); ++at) {
+            makeChild(parent, at);
+            if (options_.transpositions) table_.prefetch(childKeys_[at]);
+        }
+    }
+    return count;
+}
+
 SolverResult Search::runDepthFirst() {
     SolverResult result;
     auto done = [&](Verdict verdict) { return finishResult(verdict, std::move(result)); };
 
-    State root = initial_;
-    autoplay(root, nullptr);
+    root_ = initial_;
+    autoplay(root_, nullptr);
     states_ = 1;
-    if (isWon(root)) {
+    if (isWon(root_)) {
         result.line = lineFor({});
         return done(Verdict::Won);
     }
-    const Key rootKey = keyOf(root);
+    const Key rootKey = keyOf(root_);
     if (options_.transpositions) table_.insert(rootKey);
-    moves_.resize(4 * kMaxMoves);
-    const int rootMoves = generate(root, moves_.data());
+    reserveMoves(2 * kMaxMoves);
+    const int rootMoves = expand(root_, 0);
     moveTop_ = static_cast<uint32_t>(rootMoves);
-    frames_.push_back(Frame{root, rootKey, 0, static_cast<uint32_t>(rootMoves), 0});
+    frames_.push_back(Frame{kRootState, rootKey, 0, static_cast<uint32_t>(rootMoves), 0});
 
     while (!frames_.empty()) {
         Frame& frame = frames_.back();
@@ -781,25 +854,25 @@ SolverResult Search::runDepthFirst() {
             frames_.pop_back();
             continue;
         }
-        const Move move = moves_[frame.next++];
-        State child = frame.state;
-        apply(child, move, nullptr);
-        autoplay(child, nullptr);
-        if (isWon(child)) {
+        const uint32_t at = frame.next++;
+        if (!options_.lookahead) makeChild(stateAt(frame.state), at);
+        if (isWon(children_[at])) {
             result.line = lineFor(depthFirstPath());
             return done(Verdict::Won);
         }
-        const Key key = keyOf(child);
+        const Key key = childKeys_[at];
         if (options_.transpositions ? !table_.insert(key) : onPath(key)) continue;
         ++states_;
-        workBytes_ = frames_.capacity() * sizeof(Frame) + moves_.capacity() * sizeof(Move);
+        workBytes_ = frames_.capacity() * sizeof(Frame) +
+                     moves_.capacity() * (sizeof(Move) + sizeof(State) + sizeof(Key));
         if (outOfBudget()) return done(Verdict::Unknown);
         const uint32_t begin = moveTop_;
-        if (moves_.size() < begin + kMaxMoves) moves_.resize(2 * moves_.size());
-        const int count = generate(child, moves_.data() + begin);
+        // Growing first: the child's state moves with the lists.
+        if (moves_.size() < begin + kMaxMoves) reserveMoves(2 * moves_.size());
+        const int count = expand(children_[at], begin);
         moveTop_ = begin + static_cast<uint32_t>(count);
         if (count == 0) continue;
-        frames_.push_back(Frame{child, key, begin, begin + static_cast<uint32_t>(count), begin});
+        frames_.push_back(Frame{at, key, begin, begin + static_cast<uint32_t>(count), begin});
     }
     return done(Verdict::Lost);
 }

@@ -39,6 +39,16 @@ struct SolverOptions {
     // Memory of one search (table, stack, waiting states); 0 means no cap. Running out
     // gives Unknown, like any other budget.
     uint64_t maxBytes = 0;
+    // Keep 64 bits of each state's fingerprint instead of 128, so the same memory holds
+    // twice the states, and let the table's last growth take what the cap leaves instead
+    // of stopping at the power of two below it (see TranspositionTable.h).
+    bool compactTable = true;
+    // Make all of a state's children when it is expanded and fetch their table slots
+    // ahead (same states, same order, less waiting for memory).
+    bool lookahead = true;
+    // With pruning: a card that fits its foundation, lies on a face-up card and is wanted
+    // on the table by no card goes up at once (see KlondikeSolver.cpp).
+    bool runTopsUp = true;
     // Set from another thread to give up early (the verdict is then Unknown).
     const std::atomic<bool>* cancel = nullptr;
 };

@@ -5,11 +5,11 @@
 //                [--first-seed N] [--draw 1|3]
 //
 // For each draw count it prints the share of deals won, lost and still unknown within
-// 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (strict
-// safe foundation moves, no best-first probe, no memory cap), with the ratio of deals
-// decided; then the soundness check: every deal the solver calls lost is searched again
-// by the plain search (no pruning, strict safe moves) with a generous budget, and every
-// disagreement is printed.
+// 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (wide
+// table slots, children made one at a time, run tops not sent up), both with the same
+// memory cap, with the ratio of deals decided; then the soundness check: every deal the
+// solver calls lost is searched again by the plain search (no pruning, strict safe
+// moves) with a generous budget, and every disagreement is printed.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -192,11 +192,11 @@ int main(int argc, char** argv) {
         report("solver (256 MB per search)", solver, limits);
 
         SolverOptions previous = options;
-        previous.looseSafety = false;
-        previous.probeStates = 0;
-        previous.maxBytes = 0;
+        previous.compactTable = false;
+        previous.lookahead = false;
+        previous.runTopsUp = false;
         const std::vector<Outcome> before = runAll(settings, previous, all);
-        report("previous solver (no memory cap)", before, limits);
+        report("previous solver (256 MB per search)", before, limits);
         for (double limit : limits) {
             const int ours = decidedWithin(solver, limit);
             const int theirs = decidedWithin(before, limit);

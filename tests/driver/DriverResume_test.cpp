@@ -162,6 +162,55 @@ TEST(DriverResume, AKeptGameContinuesExactlyAndUndoesBackToItsDeal) {
     }
 }
 
+TEST(DriverResume, AResumedDealShowsItsNumberAndReplayDealsItAgain) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> start;
+        std::string reachGame;  // ends with a dump of the dealt table
+        const char* mark;       // after the number on the table
+    };
+    const Case cases[] = {
+        {"deal 12345", {"--start", "klondike", "--deal", "12345"}, "wait 5\ndump\n", ""},
+        // The proof runs on the solver's thread, so the number is whichever it proved in
+        // time or else one from the pool: both are marked.
+        {"a winnable deal",
+         {"--start", "klondike", "--draw", "3"},
+         "wait 5\nclick Button_Setting\nclick CheckBox_Winnable\nkey back\n"
+         "click Button_Menu\nclick Button_NewGame\nwait 7\ndump\n",
+         "  ·  winnable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing_support::TempDir store;
+        DriverRun first = runGame(gameArgs(store.path(), c.start),
+                                  c.reachGame + repeat(kKlondikeStock, 3) + "dump\n");
+        ASSERT_EQ(first.status, 0) << first.err;
+        std::vector<Document> before = dumps(first);
+        ASSERT_EQ(before.size(), 2u);
+        ASSERT_TRUE(before[0]["dealNumber"].IsInt64());
+        const int64_t number = before[0]["dealNumber"].GetInt64();
+        const std::string shown = "Deal " + std::to_string(number) + c.mark;
+        EXPECT_EQ(before[0]["labels"]["Text_DealNumber"].GetString(), shown);
+
+        DriverRun second = runGame(gameArgs(store.path(), {"--start", "menu"}),
+                                   "click Button_Solitaire\nwait 1.5\ndump\nclick Button_Menu\n"
+                                   "click Button_Replay\nwait 5\ndump\n");
+        ASSERT_EQ(second.status, 0) << second.err;
+        std::vector<Document> after = dumps(second);
+        ASSERT_EQ(after.size(), 2u);
+        expectSameGame(before[1], after[0]);
+        for (const Document& d : after) {
+            ASSERT_TRUE(d["dealNumber"].IsInt64());
+            EXPECT_EQ(d["dealNumber"].GetInt64(), number);
+            ASSERT_TRUE(d["labels"].HasMember("Text_DealNumber"));
+            EXPECT_EQ(d["labels"]["Text_DealNumber"].GetString(), shown);
+        }
+        // The replay is the deal itself, dealt anew.
+        EXPECT_EQ(after[1]["moves"].GetInt(), 0);
+        EXPECT_EQ(text(after[1]["piles"]), text(before[0]["piles"]));
+    }
+}
+
 TEST(DriverResume, TheStatisticsCountAGameGivenUpAsLostInItsOwnMode) {
     testing_support::TempDir store;
     // A game with moves, left by a new deal of the same kind: one played, no streak.

@@ -42,7 +42,15 @@ class FuzzGame {
         // Every other game takes its hints from the solver, searching in the frame loop on
         // a small budget so that the game repeats exactly.
         if (seed_ % 2 == 0) KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Inline, 2'000);
+        // Every fourth game is a winnable deal from the shipped pool: the proof has no time.
+        if (seed_ % 4 == 1) {
+            WinnableDeal::setWanted(true);
+            WinnableDeal::setBudget({.seconds = 0});
+        }
         t.deal();
+        if (seed_ % 4 == 1) {
+            ASSERT_NE(t.dealShown().find("  ·  winnable"), std::string::npos) << t.dealShown();
+        }
         if (endgame()) arrangeEndgame();
         if (tallStart()) arrangeTallColumn();
         dealt = t.snapshot();
@@ -67,8 +75,10 @@ class FuzzGame {
             undoEverything();
         }
         if (std::getenv("KLONDIKE_FUZZ_VERBOSE")) {
-            std::printf("seed %u: %d moves, %zu to undo, %zu on the foundations%s, %d restarts\n",
-                        seed_, moves, history, up, finished ? ", won" : "", restarts);
+            std::printf(
+                "seed %u: %d moves, %zu to undo, %zu on the foundations%s, %d restarts, %d "
+                "replays\n",
+                seed_, moves, history, up, finished ? ", won" : "", restarts, replays);
         }
     }
 
@@ -201,6 +211,10 @@ class FuzzGame {
         }
         if (pick(40) == 0) {
             restartWithKeptGame();
+            return;
+        }
+        if (pick(80) == 0) {
+            replayTheDeal();
             return;
         }
         int roll = pick(100);
@@ -358,6 +372,27 @@ class FuzzGame {
     // moves, hint charges and clock come back exactly, and play goes on from there.
     void restartWithKeptGame() { fuzz::Gestures::restartWithKeptGame(*this); }
 
+    // Replay from the menu deals the same number again, marked as it was (also after a
+    // restart), and the game starts over from that deal.
+    void replayTheDeal() {
+        lastAction = "replay the deal";
+        const std::string deal = t.dealShown();
+        if (!t.screen->isBarShown()) t.press("Button_Show");
+        t.press("Button_Menu");
+        t.press("Button_Replay", t.find("menulayer"));
+        t.run.advance(1.6);  // the fade
+        ASSERT_NO_FATAL_FAILURE(t.takeOverReplay()) << where();
+        EXPECT_EQ(t.dealShown(), deal) << where();
+        EXPECT_EQ(t.screen->getMoves(), 0) << where();
+        // The end is compared on the portrait table, so the deal is taken there too.
+        testing_support::useScreen(testing_support::kPortraitScreen);
+        settle();
+        frames(2);
+        dealt = t.snapshot();
+        checkTable("replayed");
+        ++replays;
+    }
+
     void tapSomething() { fuzz::Gestures::tapSomething(*this); }
 
     void twoFingers() { fuzz::Gestures::twoFingers(*this); }
@@ -446,6 +481,7 @@ class FuzzGame {
     unsigned seed_;
     int step = -1;
     int restarts = 0;
+    int replays = 0;
     std::string lastAction = "deal";
     std::vector<klondike_test::CardState> dealt;
 };

@@ -21,6 +21,7 @@
 #include "klondike/KlondikeAdvisor.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "klondike/SolitaireKlondikeViewModel.h"
+#include "klondike/WinnableDeal.h"
 #include "support/TableFixture.h"
 #include "support/TempDir.h"
 
@@ -115,8 +116,10 @@ class KlondikeTable : public testing_support::TableFixture<KlondikeTable, Solita
         data()->setMonthSelect(4);
         data()->setDaySelect(1);
         data()->setGameType(GameData::GameType::Daily);
-        // The table search's hints unless a case asks for the solver's.
+        // The table search's hints unless a case asks for the solver's, and the game's own
+        // proof of a winnable deal.
         KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Off);
+        WinnableDeal::setBudget({});
     }
 
     void writeDeal(const Deal& deal) const {

@@ -57,6 +57,22 @@ TEST(KlondikeScore, VegasOpensAtMinus52AndPaysFiveAFoundationCard) {
     EXPECT_EQ(t.screen->getScore(), -37);
 }
 
+// The score stands still under a dialog; a card that landed meanwhile is counted as soon as
+// the dialog has closed.
+TEST(KlondikeScore, ACardThatLandedUnderADialogIsCountedWhenItCloses) {
+    KlondikeTable t;
+    t.data()->setScoringType(GameData::ScoringType::Vegas);
+    t.deal(allColumns({"Ac", "", "", "", "", "", ""}));
+    t.tap("Ac");
+    t.data()->setGamePause(true);  // a dialog opened while the ace was flying
+    t.run.advance(2);
+    ASSERT_EQ(t.pile(7), "Ac");
+    EXPECT_EQ(t.screen->getScore(), -52);
+    t.data()->setGamePause(false);
+    EXPECT_EQ(t.screen->getScore(), -47);
+    EXPECT_EQ(t.label("Text_Score"), "-47");
+}
+
 TEST(KlondikeScore, NoScoringHidesTheScoreFromTheFirstUpdate) {
     KlondikeTable t;
     t.data()->setScoringType(GameData::ScoringType::None);

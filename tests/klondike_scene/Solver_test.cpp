@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <set>
@@ -390,4 +391,53 @@ TEST(KlondikeWinnableDeals, OffByDefaultAndAskedNumbersAreLeftAlone) {
     dealNumber(t, 8, 1);  // a deal the inline search cannot decide
     EXPECT_EQ(t.model()->getDealNumber(), 8);
     EXPECT_EQ(t.label("Text_DealNumber", t.screen), "Deal 8");
+}
+
+TEST(KlondikeWinnableDeals, WithoutAProofInTimeTheDealComesFromThePoolAndIsWonByItsLine) {
+    // Budgets under which no candidate is proved, on the solver's thread and inline: the
+    // deal is then one of the shipped pool's numbers for the draw count in use.
+    struct Case {
+        const char* label;
+        KlondikeAdvisor::Mode mode;
+        WinnableDeal::Budget budget;
+    };
+    const Case cases[] = {
+        {"no time", KlondikeAdvisor::Mode::Background, {.seconds = 0}},
+        {"no candidates", KlondikeAdvisor::Mode::Background, {.candidates = 0}},
+        {"no states", KlondikeAdvisor::Mode::Inline, {.inlineStates = 0}},
+        {"too few states to prove any", KlondikeAdvisor::Mode::Inline, {.inlineStates = 1}},
+    };
+    for (const Case& c : cases) {
+        for (int draw : {1, 3}) {
+            SCOPED_TRACE(std::string(c.label) + ", draw " + std::to_string(draw));
+            KlondikeTable t;
+            KlondikeAdvisor::setMode(c.mode);
+            WinnableDeal::setWanted(true);
+            WinnableDeal::setBudget(c.budget);
+            GameRandom::setSeed(draw);
+            dealNumber(t, 0, draw);
+            const long number = t.model()->getDealNumber();
+            const std::vector<long> pool = WinnableDeal::pool(draw);
+            EXPECT_NE(std::find(pool.begin(), pool.end(), number), pool.end()) << number;
+            EXPECT_EQ(t.label("Text_DealNumber", t.screen),
+                      "Deal " + std::to_string(number) + "  ·  winnable");
+            EXPECT_EQ(t.screen->isWinnable(), std::optional(true));
+            // The pool's numbers are each won by their line (see the pool's own test); one
+            // game a draw count shows it on the table dealt this way.
+            if (&c != &cases[0]) continue;
+            solver::SolverOptions options;
+            options.drawCount = draw;
+            options.maxStates = 1'000'000;
+            const solver::SolverResult result =
+                solver::KlondikeSolver(options).solve(solver::KlondikeDeal::shuffled(number));
+            ASSERT_EQ(result.verdict, solver::Verdict::Won) << number;
+            for (const solver::KlondikeMove& move : result.line) {
+                play(t, move);
+                if (foundationCards(t) < 52) t.settle();
+                if (auto* offer = dynamic_cast<AutoLayer*>(t.find("winlayer")))
+                    t.press("Button_No", offer);
+            }
+            EXPECT_EQ(foundationCards(t), 52) << number;
+        }
+    }
 }

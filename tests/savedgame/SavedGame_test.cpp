@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/DealNumber.h"
 #include "cards/TrumpModel.h"
 #include "engine/storage/UserDefault.h"
 #include "klondike/SavedGameCheck.h"
@@ -20,14 +21,22 @@ using Place = SavedGame::Place;
 
 namespace {
 
-// A Klondike game one move in: dealt, then the stock's top card turned onto the waste.
-SavedGame klondikeOneMoveIn() {
+// A Klondike game one move in: dealt, then the stock's top card turned onto the waste. The
+// deal of `number`, else the deck in its index order.
+SavedGame klondikeOneMoveIn(long number = 0) {
     SavedGame game;
     game.kind = Kind::Klondike;
     game.moves = 1;
     game.timePlay = 12.25;
+    game.dealNumber = number;
+    engine::RefVector<TrumpData> deck = TrumpModel::orderedDeck();
+    if (number > 0) {
+        engine::RefVector<TrumpData> dealt;
+        for (int index : DealNumber::cards(number)) dealt.pushBack(deck.at(index));
+        deck = dealt;
+    }
     std::size_t i = 0;
-    for (TrumpData* card : TrumpModel::orderedDeck()) {
+    for (TrumpData* card : deck) {
         Place dealt;
         if (i < 28) {
             int column = 0;
@@ -133,6 +142,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The good file with `"dealNumber": value` (and more keys) added.
+std::string withDeal(std::string text, const std::string& keys) {
+    return replaced(std::move(text), "\"cards\":", keys + ",\"cards\":");
+}
+
 const DamagedCase kDamaged[] = {
     {"torn in half", [](std::string t) { return t.substr(0, t.size() / 2); }},
     {"empty", [](std::string) { return std::string(); }},
@@ -164,6 +178,22 @@ const DamagedCase kDamaged[] = {
      [](std::string t) {
          return replaced(t, "\"history\":[[0,0,false,780.0,1010.0]]", "\"history\":[]");
      }},
+    // A deal number is 1 to 2^31 - 1, a whole number; the winnable mark true or false, and
+    // only on a numbered deal.
+    {"deal number 0", [](std::string t) { return withDeal(t, "\"dealNumber\":0"); }},
+    {"a negative deal number", [](std::string t) { return withDeal(t, "\"dealNumber\":-5"); }},
+    {"a deal number past 2^31 - 1",
+     [](std::string t) { return withDeal(t, "\"dealNumber\":2147483648"); }},
+    {"a deal number far past it",
+     [](std::string t) { return withDeal(t, "\"dealNumber\":18446744073709551615"); }},
+    {"a deal number as text", [](std::string t) { return withDeal(t, "\"dealNumber\":\"7\""); }},
+    {"a deal number with a fraction",
+     [](std::string t) { return withDeal(t, "\"dealNumber\":7.5"); }},
+    {"a deal number of null", [](std::string t) { return withDeal(t, "\"dealNumber\":null"); }},
+    {"a winnable mark as text",
+     [](std::string t) { return withDeal(t, "\"dealNumber\":7,\"winnable\":\"yes\""); }},
+    {"a winnable mark without a deal number",
+     [](std::string t) { return withDeal(t, "\"winnable\":true"); }},
 };
 
 TEST_F(SavedGameTest, AFileThatCannotBeReadIsSetAsideAndLogged) {
@@ -180,6 +210,33 @@ TEST_F(SavedGameTest, AFileThatCannotBeReadIsSetAsideAndLogged) {
         EXPECT_NE(log.text().find("kept it as"), std::string::npos) << log.text();
         std::filesystem::remove(store.file("klondike-game.json.damaged-1"));
     }
+}
+
+TEST_F(SavedGameTest, ADealNumberIsKeptWithItsMarkAndAFileWithoutOneStillResumes) {
+    for (bool winnable : {false, true}) {
+        SavedGame game = klondikeOneMoveIn(DealNumber::kLast);
+        game.winnable = winnable;
+        ASSERT_TRUE(game.write());
+        std::optional<SavedGame> read = SavedGame::load(Kind::Klondike);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, game);
+        std::string why;
+        EXPECT_TRUE(SavedGameCheck::isPlayable(*read, why)) << why;
+    }
+    // As a game without a number writes it, and as every file before deal numbers was.
+    const std::string before = klondikeOneMoveIn().toJson();
+    ASSERT_EQ(before.find("dealNumber"), std::string::npos);
+    ASSERT_EQ(before.find("winnable"), std::string::npos);
+    store.write("klondike-game.json", before);
+    std::optional<SavedGame> read = SavedGame::load(Kind::Klondike);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->dealNumber, 0);
+    EXPECT_FALSE(read->winnable);
+    // Spider deals have no numbers.
+    std::string error;
+    EXPECT_FALSE(
+        SavedGame::fromJson(withDeal(spiderAsDealt().toJson(), "\"dealNumber\":7"), error));
+    EXPECT_EQ(error, "a deal number on a Spider game");
 }
 
 class OddKeptGameTest : public SavedGameTest,
@@ -238,6 +295,8 @@ const IllegalCase kIllegal[] = {
      [](SavedGame& g) {
          for (SavedGame::Card& card : g.cards) card.now = {7 + card.suit, card.value - 1, false};
      }},
+    {"the cards are not the deal of its number", Kind::Klondike,
+     [](SavedGame& g) { g.dealNumber = 1; }},
     {"cards on a pile the table does not have (undo step 1)", Kind::Klondike,
      [](SavedGame& g) {
          g.cards[0].history[0].at = {14, 0, false};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cards/DealNumber.h"
 #include "klondike/SavedGame.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "screens/MainMenuScene.h"
@@ -75,6 +76,9 @@ const SpoiltCase kSpoilt[] = {
      }},
     {"a Klondike undo step with two cards in one place", Kind::Klondike, "Button_Solitaire",
      [](SavedGame& g) { g.cards[1].history[0].at = g.cards[0].history[0].at; }},
+    // The table would name one deal and Replay deal another.
+    {"a Klondike game under another deal's number", Kind::Klondike, "Button_Solitaire",
+     [](SavedGame& g) { g.dealNumber = g.dealNumber % DealNumber::kLast + 1; }},
     {"a Spider stock packet turned face up", Kind::Spider, "Button_Spider",
      [](SavedGame& g) {
          for (SavedGame::Card& c : g.cards)
@@ -110,6 +114,34 @@ TEST_F(ResumeGameTest, AKeptGameThatDoesNotPlayIsSetAsideAndAFreshDealIsMade) {
     }
 }
 
+// A hint's charge before the first move brings the table to rest with a new penalty, but a
+// game with no move has nothing to come back to: nothing is kept, and the next start finds
+// no file to refuse.
+TEST_F(ResumeGameTest, AHintBeforeTheFirstMoveKeepsNoGame) {
+    for (bool leaveWhileMoving : {false, true}) {
+        SCOPED_TRACE(leaveWhileMoving ? "left while the hint shows" : "left at rest");
+        auto* game = startKlondike();
+        ASSERT_NE(game, nullptr);
+        click("Button_Hint");
+        ASSERT_LT(game->getPenalty(), 0) << "the deal has a move to hint at";
+        run(leaveWhileMoving ? 0.1 : 3);
+        EXPECT_EQ(game->getMoves(), 0);
+        click("Button_Menu");
+        click("Button_MainMenu");
+        run(2);
+        EXPECT_FALSE(std::filesystem::exists(SavedGame::path(Kind::Klondike)));
+        director()->reset();
+        forgetProcessState();
+        testing_support::LogCapture log;
+        fromTheMenu("Button_Solitaire");
+        run(4);
+        EXPECT_EQ(log.text().find("cannot be played"), std::string::npos) << log.text();
+        EXPECT_FALSE(std::filesystem::exists(SavedGame::path(Kind::Klondike) + ".damaged-1"));
+        director()->reset();
+        forgetProcessState();
+    }
+}
+
 TEST_F(ResumeGameTest, LeavingForTheMainMenuKeepsTheGameWithItsClock) {
     SavedGame game = keptGame(Kind::Klondike);
     fromTheMenu("Button_Solitaire");
@@ -126,4 +158,32 @@ TEST_F(ResumeGameTest, LeavingForTheMainMenuKeepsTheGameWithItsClock) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->moves, game.moves);
     EXPECT_DOUBLE_EQ(kept->timePlay, played);
+}
+
+TEST_F(ResumeGameTest, AGameKeptBeforeDealNumbersResumesWithoutOneAndReplaysItsOwnCards) {
+    SavedGame game = keptGame(Kind::Klondike);
+    ASSERT_GT(game.dealNumber, 0);
+    game.dealNumber = 0;
+    ASSERT_TRUE(game.write());
+    fromTheMenu("Button_Solitaire");
+    auto* screen = dynamic_cast<SolitaireKlondikeScene*>(ScreenTest::screen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getMoves(), game.moves);
+    EXPECT_EQ(screen->getModel()->getDealNumber(), 0);
+    EXPECT_EQ(screen->getChildByName("Text_DealNumber"), nullptr);
+    click("Button_Menu");
+    click("Button_Replay");
+    run(3.5);
+    auto* again = dynamic_cast<SolitaireKlondikeScene*>(ScreenTest::screen());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, screen);
+    EXPECT_EQ(again->getMoves(), 0);
+    EXPECT_EQ(again->getModel()->getDealNumber(), 0);
+    EXPECT_EQ(again->getChildByName("Text_DealNumber"), nullptr);
+    const auto& cards = again->getModel()->getAllCards();
+    ASSERT_EQ(cards.size(), game.cards.size());
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        EXPECT_EQ(cards.at(i)->getData()->getSuit(), game.cards[i].suit) << i;
+        EXPECT_EQ(cards.at(i)->getData()->getValue(), game.cards[i].value) << i;
+    }
 }

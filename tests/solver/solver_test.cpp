@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -186,24 +187,65 @@ TEST(KlondikeSolver, FoundationCardComesBackToHoldAnother) {
     }
 }
 
+TEST(KlondikeSolver, TwoFoundationCardsComeBackAsALadder) {
+    // The two of spades covers the ace and fits only on the three of hearts, which is up
+    // (the three of diamonds is buried in its foundation) and fits only on the four of
+    // clubs, up too (the four of spades lies under the ace). So the four of clubs comes
+    // down onto the five of hearts, the three of hearts onto it, then the two: two
+    // foundation cards come back, one onto the other.
+    constexpr int kDiamonds = 2;
+    constexpr int kClubs = 3;
+    KlondikePosition position;
+    position.foundation = {0, 3, 13, 4};
+    position.faceDown[0] = {card(4, kSpades), card(1, kSpades)};
+    position.faceUp[0] = {card(2, kSpades)};
+    position.faceUp[1] = {card(5, kHearts)};
+    for (int value = 13; value >= 6; --value)
+        position.faceUp[2].push_back(card(value, value % 2 == 1 ? kClubs : kHearts));
+    for (int value : {13, 11, 9, 7, 4}) position.stock.push_back(card(value, kHearts));
+    for (int value : {12, 10, 8, 6, 5}) position.stock.push_back(card(value, kClubs));
+    for (int value = 13; value >= 5; --value) position.stock.push_back(card(value, kSpades));
+    position.stock.push_back(card(3, kSpades));
+    ASSERT_EQ(position.foundation[kDiamonds], 13);
+    for (int draw : {1, 3}) {
+        for (bool dominance : {true, false}) {
+            const SolverResult result = solveWith(position, draw, dominance);
+            ASSERT_EQ(result.verdict, Verdict::Won) << draw << dominance;
+            // The four of clubs and the three of hearts come down (among others, maybe).
+            std::vector<int> cameDown;
+            for (const KlondikeMove& move : result.line) {
+                if (move.kind == KlondikeMove::Kind::Move && move.from >= 7 && move.from <= 10)
+                    cameDown.push_back(move.from - 7);
+            }
+            auto came = [&](int suit) {
+                return std::find(cameDown.begin(), cameDown.end(), suit) != cameDown.end();
+            };
+            EXPECT_TRUE(came(kClubs) && came(kHearts)) << formatLine(result.line);
+            const ReplayOutcome replay = replayFrom(position, draw, result);
+            EXPECT_TRUE(replay.accepted) << replay.error;
+            EXPECT_EQ(replay.foundationCards, 52);
+        }
+    }
+}
+
 TEST(KlondikeSolver, GivesUpWithUnknownWhenTheBudgetIsSpent) {
-    // A deal that takes more than three states, and a table beyond 8 MB, to decide under
-    // either count; with and without the best-first probe.
-    const KlondikeDeal deal = KlondikeDeal::shuffled(8);
+    // A deal that takes more than three states, and a table beyond 4 MB, to decide under
+    // either count (one of the benchmark's hardest); with and without the best-first probe.
+    const KlondikeDeal deal = KlondikeDeal::shuffled(1'000'378);
     std::atomic<bool> cancelled{true};
     for (int budget = 0; budget < 3; ++budget) {
         for (uint64_t probe : {uint64_t{0}, uint64_t{20'000}}) {
             SolverOptions options;
             options.probeStates = probe;
             if (budget == 0) options.maxStates = 3;
-            if (budget == 1) options.maxBytes = 8 << 20;
+            if (budget == 1) options.maxBytes = 4 << 20;
             if (budget == 2) options.cancel = &cancelled;
             for (int draw : {1, 3}) {
                 options.drawCount = draw;
                 const SolverResult result = KlondikeSolver(options).solve(deal);
                 EXPECT_EQ(result.verdict, Verdict::Unknown) << budget << " " << draw;
                 if (budget == 1) {
-                    EXPECT_LE(result.peakBytes, uint64_t{8} << 20);
+                    EXPECT_LE(result.peakBytes, uint64_t{4} << 20);
                 }
             }
         }
@@ -307,14 +349,19 @@ TEST(KlondikeMove, TextForms) {
 
 TEST(KlondikeSolver, PrunedSearchWinsWhatThePlainSearchWins) {
     // Random deals on which the cuts once proved a winnable deal lost, the same way in
-    // both: a card could go up only with the next of its suit on top of a column (in the
+    // the first two: a card could go up only with the next of its suit on top of a column (in the
     // first, the two of clubs waiting for the three), and the cards on that next one could
     // leave it only once it fitted its foundation.
     struct Case {
         const char* file;
         int draw;
     };
-    const Case cases[] = {{"clubs-wait-draw3.txt", 3}, {"clubs-wait-draw1.txt", 1}};
+    // In the third (the benchmark's seed 1000338), a card that fits its foundation on a
+    // face-up card stays there for a while, so that the one under it in its foundation can
+    // come down: sending every such card up at once lost it.
+    const Case cases[] = {{"clubs-wait-draw3.txt", 3},
+                          {"clubs-wait-draw1.txt", 1},
+                          {"parked-frees-under-draw3.txt", 3}};
     for (const Case& c : cases) {
         const std::string path =
             std::string(SOLITAIRE_SOURCE_DIR) + "/tests/fixtures/deals/pruning/" + c.file;

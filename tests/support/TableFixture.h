@@ -149,8 +149,21 @@ class TableFixture {
         return out;
     }
 
+    // A Klondike deal's number and what the table shows of it ("Deal N", its winnable
+    // mark); nothing for Spider.
+    std::string dealShown() const {
+        if constexpr (std::is_same_v<Screen, SolitaireSpiderScene>) {
+            return "";
+        } else {
+            auto* line = dynamic_cast<engine::ui::Text*>(screen->getChildByName("Text_DealNumber"));
+            return std::to_string(table().model()->getDealNumber()) + " " +
+                   (line ? line->getString() : "(no line)");
+        }
+    }
+
     // resumeKeptGame() on a table at rest, checking that table, undo history, score, moves,
-    // hint charges and clock come back exactly. `where` names the moment for a failure.
+    // hint charges, clock and deal number come back exactly. `where` names the moment for a
+    // failure.
     void restartAndExpectTheSameGame(const std::string& where) {
         const std::vector<CardState> before = snapshot();
         const auto history = histories();
@@ -158,6 +171,7 @@ class TableFixture {
         const int moves = screen->getMoves();
         const int penalty = screen->getPenalty();
         const double clock = screen->getTimePlay();
+        const std::string deal = dealShown();
         resumeKeptGame();
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_EQ(snapshot(), before) << where;
@@ -166,6 +180,7 @@ class TableFixture {
         EXPECT_EQ(screen->getMoves(), moves) << where;
         EXPECT_EQ(screen->getPenalty(), penalty) << where;
         EXPECT_EQ(screen->getTimePlay(), clock) << where;
+        EXPECT_EQ(dealShown(), deal) << where;
     }
 
     // Follows the screen a replay brought in, once its deal has settled. Fatal when the
