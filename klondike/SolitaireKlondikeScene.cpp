@@ -449,6 +449,8 @@ void SolitaireKlondikeScene::placeFrame() {
             }
         }
     }
+    if (Node* dealNumber = getChildByName("Text_DealNumber"))
+        dealNumber->setPosition(dealNumberPlace());
     for (Node* child : getChildren()) {
         if (isDialog(child)) PortraitFit::fit(child);
     }
@@ -657,9 +659,23 @@ void SolitaireKlondikeScene::showDealNumber() {
         "Deal " + std::to_string(model->getDealNumber()) + (provenWinnable ? "  ·  winnable" : "");
     RefPtr<engine::ui::Text> label = engine::ui::Text::create(text, "", kDealNumberSize);
     if (!label) return;
-    label->setPosition(kDealNumberPlace);
+    label->setPosition(dealNumberPlace());
     label->setOpacity(200);
     addChild(label, kLayoutZ + 1, "Text_DealNumber");
+}
+
+Vec2 SolitaireKlondikeScene::dealNumberPlace() const {
+    Node* scoreLabel = findInLayout("Text_Score");
+    Node* movesIcon = findInLayout("icMoves");
+    if (!layout.landscape || !scoreLabel || !movesIcon) return kDealNumberPlace;
+    // The wide table has no room above its top row: the number goes on the score line, in
+    // the gap between the score and the moves.
+    auto at = [this](Node* node) {
+        return convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
+    };
+    const Vec2 left = at(scoreLabel);
+    const Vec2 right = at(movesIcon);
+    return {(left.x + right.x) / 2, left.y};
 }
 
 void SolitaireKlondikeScene::showMatchPanels() {

@@ -272,6 +272,7 @@ class SolitaireKlondikeScene : public engine::Layer {
     bool hintLineMove(const solver::KlondikeMove& move);
     void showHintMessage(const std::string& text);
     void showDealNumber();
+    engine::Vec2 dealNumberPlace() const;
     void startAdvisor();
     void proveWinnableDeal();
     void showWinDialog();

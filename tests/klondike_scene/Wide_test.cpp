@@ -118,6 +118,39 @@ TEST(KlondikeResize, AWindowTurnedWideAndBackMidDragEndsWithTheSameTable) {
     }
 }
 
+// The deal's number shows on every shape: above the top row on the portrait table, on the
+// score line between the score and the moves on a wide one, following the window's turns.
+TEST(KlondikeResize, TheDealNumberShowsOnTheTableWhateverItsShape) {
+    ScopedScreen shape(kPortraitScreen);
+    KlondikeTable t;
+    t.data()->setGameType(GameData::GameType::Normal);
+    t.data()->nextDealNumber = 2147483647;
+    t.showDealt();
+    engine::Node* number = t.screen->getChildByName("Text_DealNumber");
+    ASSERT_NE(number, nullptr);
+    const Vec2 portrait = number->getPosition();
+    auto placeOf = [&](const char* name) {
+        engine::Node* node = t.find(name);
+        return t.screen->convertToNodeSpace(
+            node->getParent()->convertToWorldSpace(node->getPosition()));
+    };
+    for (const ScreenShape& wide : {kWideScreen, kLaptop, kFourByThree}) {
+        SCOPED_TRACE(wide.name);
+        useScreen(wide);
+        t.run.frames(1);
+        const engine::Rect box = number->getBoundingBox();
+        EXPECT_GE(box.getMinX(), 0);
+        EXPECT_LE(box.getMaxX(), design().width);
+        EXPECT_LE(box.getMaxY(), design().height);
+        EXPECT_EQ(number->getPositionY(), placeOf("Text_Score").y);
+        EXPECT_GT(box.getMinX(), placeOf("Text_Score").x);
+        EXPECT_LT(box.getMaxX(), placeOf("icMoves").x);
+    }
+    useScreen(kPortraitScreen);
+    t.run.frames(1);
+    EXPECT_EQ(number->getPosition(), portrait);
+}
+
 // A change of shape re-lays the table at once: cards at rest snap to their new places, a card
 // in flight lands where the new layout puts it; and back again the table is as it was.
 TEST(KlondikeResize, CardsAtRestSnapAndCardsInFlightLandOnTheNewLayout) {
