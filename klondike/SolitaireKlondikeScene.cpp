@@ -1301,6 +1301,7 @@ void SolitaireKlondikeScene::updateTime(float dt) {
     // The last card may have landed while a dialog held the score still; the win must not be
     // lost because of that, so the clock looks once a second.
     if (foundationCardCount() == kDeckSize) updateScore();
+    if (!advisorBusy && !won) adviseAtRest();
 }
 
 void SolitaireKlondikeScene::updateScore() {
@@ -1384,11 +1385,16 @@ void SolitaireKlondikeScene::adviseAtRest() {
 }
 
 // Every frame while cards move or a search runs, so that its verdict is there as soon as it
-// is found; once a second at rest, so that an idle window still sleeps.
+// is found; at rest on the clock's tick (updateTime), so that an idle window still sleeps and
+// wakes once a second, not once for the clock and again for the solver.
 void SolitaireKlondikeScene::paceAdvisor(bool busy) {
-    if (!advisor || (busy == advisorBusy && isScheduled("advise"))) return;
+    if (!advisor) return;
     advisorBusy = busy;
-    schedule([this](float) { adviseAtRest(); }, busy ? 0 : kClockInterval, "advise");
+    if (!busy) {
+        unschedule("advise");
+        return;
+    }
+    if (!isScheduled("advise")) schedule([this](float) { adviseAtRest(); }, 0, "advise");
 }
 
 std::optional<bool> SolitaireKlondikeScene::isWinnable() const {

@@ -280,6 +280,7 @@ TEST(KlondikeSolverHint, ATableAtRestLetsAnIdleWindowSleep) {
     t.run.frames(10);  // the last turn-ups of the deal
     ASSERT_EQ(t.screen->isWinnable(), std::optional(true));
     EXPECT_GT(scheduler->timeUntilNextCallback(), 0.1);
+    EXPECT_FALSE(t.screen->isScheduled("advise")) << "at rest the solver looks on the clock's tick";
     const std::optional<solver::KlondikeMove> move = t.screen->getAdvisedMove();
     ASSERT_TRUE(move);
     play(t, *move);
