@@ -2,7 +2,10 @@
 // one thread per deal across the cores, side by side with the previous solver.
 //
 //   bench_solver [--deals N] [--threads N] [--seconds S] [--check-seconds S]
-//                [--first-seed N] [--draw 1|3]
+//                [--first-seed N] [--draw 1|3] [--seeds N,N,...] [--list]
+//
+// --seeds runs the given seeds instead of --deals from --first-seed (to iterate on the
+// hard deals); --list prints each deal's verdict, time and states for both solvers.
 //
 // For each draw count it prints the share of deals won, lost and still unknown within
 // 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (wide
@@ -43,10 +46,16 @@ struct Settings {
     double checkSeconds = 30;
     uint64_t firstSeed = 1'000'000;
     int onlyDraw = 0;
+    std::vector<uint64_t> seeds;  // when given, these deals instead of the range
+    bool list = false;
 };
 
+uint64_t seedOf(const Settings& settings, size_t i) {
+    return settings.seeds.empty() ? settings.firstSeed + i : settings.seeds[i];
+}
+
 KlondikeDeal dealOf(const Settings& settings, size_t i) {
-    return KlondikeDeal::shuffled(settings.firstSeed + i);
+    return KlondikeDeal::shuffled(seedOf(settings, i));
 }
 
 // Runs `solve` on deal i for every i with `wanted(i)`, across the threads.
@@ -113,9 +122,9 @@ void report(const char* name, const std::vector<Outcome>& outcomes,
 }
 
 bool parse(int argc, char** argv, Settings& settings) {
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
-        const char* value = argv[i + 1];
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
         if (arg == "--deals")
             settings.deals = std::atoi(value);
         else if (arg == "--threads")
@@ -128,7 +137,21 @@ bool parse(int argc, char** argv, Settings& settings) {
             settings.firstSeed = std::strtoull(value, nullptr, 10);
         else if (arg == "--draw")
             settings.onlyDraw = std::atoi(value);
-        else {
+        else if (arg == "--seeds") {
+            for (const char* at = value; *at != 0;) {
+                char* end = nullptr;
+                settings.seeds.push_back(std::strtoull(at, &end, 10));
+                if (end == at) {
+                    std::fprintf(stderr, "bad seed list %s\n", value);
+                    return false;
+                }
+                at = *end == ',' ? end + 1 : end;
+            }
+            settings.deals = static_cast<int>(settings.seeds.size());
+        } else if (arg == "--list") {
+            settings.list = true;
+            --i;  // takes no value
+        } else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return false;
         }
@@ -157,7 +180,7 @@ int checkLost(const Settings& settings, const SolverOptions& options,
         if (check[i].verdict == Verdict::Won) {
             ++disagreements;
             std::printf("    DISAGREEMENT on seed %llu draw %d: solver lost, plain search won\n",
-                        static_cast<unsigned long long>(settings.firstSeed + i), options.drawCount);
+                        static_cast<unsigned long long>(seedOf(settings, i)), options.drawCount);
         }
     }
     return disagreements;
@@ -197,6 +220,15 @@ int main(int argc, char** argv) {
         previous.runTopsUp = false;
         const std::vector<Outcome> before = runAll(settings, previous, all);
         report("previous solver (256 MB per search)", before, limits);
+        if (settings.list) {
+            for (size_t i = 0; i < solver.size(); ++i) {
+                std::printf("    seed %llu: solver %s %.3f s %llu states, previous %s %.3f s\n",
+                            static_cast<unsigned long long>(seedOf(settings, i)),
+                            verdictName(solver[i].verdict), solver[i].seconds,
+                            static_cast<unsigned long long>(solver[i].states),
+                            verdictName(before[i].verdict), before[i].seconds);
+            }
+        }
         for (double limit : limits) {
             const int ours = decidedWithin(solver, limit);
             const int theirs = decidedWithin(before, limit);
