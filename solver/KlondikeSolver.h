@@ -49,6 +49,9 @@ struct SolverOptions {
     // With pruning: a card that fits its foundation, lies on a face-up card and is wanted
     // on the table by no card goes up at once (see KlondikeSolver.cpp).
     bool runTopsUp = true;
+    // With pruning: stop at a table on which some card can provably never reach its
+    // foundation, whatever is played (see KlondikeSolver.cpp).
+    bool deadEnds = true;
     // Set from another thread to give up early (the verdict is then Unknown).
     const std::atomic<bool>* cancel = nullptr;
 };

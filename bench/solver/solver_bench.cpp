@@ -8,11 +8,10 @@
 // hard deals); --list prints each deal's verdict, time and states for both solvers.
 //
 // For each draw count it prints the share of deals won, lost and still unknown within
-// 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (wide
-// table slots, children made one at a time, run tops not sent up), both with the same
-// memory cap, with the ratio of deals decided; then the soundness check: every deal the
-// solver calls lost is searched again by the plain search (no pruning, strict safe
-// moves) with a generous budget, and every disagreement is printed.
+// 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (no
+// dead-end test), both with the same memory cap, with the ratio of deals decided; then the
+// soundness check: every deal the solver calls lost is searched again by the plain search (no
+// pruning, strict safe moves) with a generous budget, and every disagreement is printed.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -168,6 +167,7 @@ int checkLost(const Settings& settings, const SolverOptions& options,
     plain.dominance = false;
     plain.looseSafety = false;
     plain.probeStates = 0;
+    plain.deadEnds = false;
     plain.maxSeconds = settings.checkSeconds;
     plain.maxBytes = 4 * kMemoryCap;
     const std::vector<Outcome> check =
@@ -215,9 +215,7 @@ int main(int argc, char** argv) {
         report("solver (256 MB per search)", solver, limits);
 
         SolverOptions previous = options;
-        previous.compactTable = false;
-        previous.lookahead = false;
-        previous.runTopsUp = false;
+        previous.deadEnds = false;
         const std::vector<Outcome> before = runAll(settings, previous, all);
         report("previous solver (256 MB per search)", before, limits);
         if (settings.list) {
