@@ -620,15 +620,16 @@ bool Search::provedLost(const State& s) const {
         pending[count++] = card;
         addChildren(card);
     };
+    // Every face-up card is on the list already, so the cards that could go onto these
+    // need not be added.
     Reach reach;
-    if (drawThree()) {
-        computeReach(s, reach);
-        for (int i = 0; i < s.size; ++i) {
-            if ((reach.cards & bit(s.cycle[i])) || (i >= s.drawn - s.visible && i < s.drawn))
-                bringThere(s.cycle[i]);
+    if (drawThree()) computeReach(s, reach);
+    for (int i = 0; i < s.size; ++i) {
+        if (!drawThree() || (reach.cards & bit(s.cycle[i])) ||
+            (i >= s.drawn - s.visible && i < s.drawn)) {
+            there |= bit(s.cycle[i]);
+            pending[count++] = s.cycle[i];
         }
-    } else {
-        for (int i = 0; i < s.size; ++i) bringThere(s.cycle[i]);
     }
     const uint64_t upNow = up;
     auto comesDown = [&](int card) {
