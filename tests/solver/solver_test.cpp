@@ -523,3 +523,44 @@ TEST(KlondikeSolver, DeadEndsAgreeWithThePlainSearchOnRandomDeals) {
         }
     }
 }
+
+TEST(KlondikeSolver, DeadEndsNeverFireOnATableOfAWinningLine) {
+    // Every table along a winning line is winnable, so the dead-end test, which alone
+    // decides a table in one state, must never call one lost. The stored deals and lines
+    // once caught it: in the first two a face-up card in a run could head a move without
+    // lying on top; in the third, cards under the top of a tap of three came to the top
+    // of the waste once the card over them went up.
+    struct Case {
+        const char* name;
+        int draw;
+    };
+    const Case cases[] = {
+        {"face-up-heads-draw1", 1}, {"face-up-heads-late-draw1", 1}, {"under-the-top-draw3", 3}};
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (const Case& c : cases) {
+        const std::string base =
+            std::string(SOLITAIRE_SOURCE_DIR) + "/tests/fixtures/deals/dead-ends/" + c.name;
+        const auto deal = KlondikeDeal::parse(read(base + ".txt"));
+        const auto line = parseLine(read(base + ".line.txt"));
+        ASSERT_TRUE(deal && line) << c.name;
+        const std::vector<int> cards(deal->cards().begin(), deal->cards().end());
+        RuleCheckerTable table(cards, c.draw);
+        const ReplayOutcome replay = replayText(table, formatLine(*line));
+        ASSERT_TRUE(replay.accepted && replay.foundationCards == 52) << c.name << replay.error;
+        KlondikePosition position = KlondikePosition::fromDeal(*deal);
+        for (size_t moves = 0; moves <= line->size(); ++moves) {
+            SolverOptions options;
+            options.drawCount = c.draw;
+            options.maxStates = 1;
+            options.probeStates = 0;
+            ASSERT_NE(KlondikeSolver(options).solve(position).verdict, Verdict::Lost)
+                << c.name << " after " << moves << " moves";
+            if (moves < line->size()) position = position.after((*line)[moves], c.draw);
+        }
+    }
+}
