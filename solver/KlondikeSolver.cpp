@@ -48,7 +48,9 @@
 //   its card). Heading a run needs W face up (now, or once exposed) and, on top of a
 //   pile, a card P one higher of the other colour. If P is up now: P and every card
 //   above it in its foundation come down first, each onto a card that is up now, there
-//   or exposed, or a king into an empty column. If P is in the stock or waste: there(P).
+//   or exposed, or a king into an empty column. If P is in the stock or waste: landed(P),
+//   P has lain in a column; it needs there(P) (also to go up and come back down), and P
+//   on a card by the same rules as W, or a king in an empty column.
 //   If P is in a column: exposed(P), and P is not a card that stays under W until W
 //   moves: the card directly under W, or one under W with no face-up card between
 //   (nothing between them can leave first). A king needs an empty column: one empty
@@ -587,7 +589,8 @@ bool Search::provedLost(const State& s) const {
     uint64_t faceUp = 0;
     uint64_t exposed = 0;
     uint64_t moved = 0;
-    uint64_t there = 0;  // stock and waste cards that can come to the top of the waste
+    uint64_t there = 0;   // stock and waste cards that can come to the top of the waste
+    uint64_t landed = 0;  // of those, the ones that can then lie in a column
     uint8_t where[kCardCount];
     uint8_t place[kCardCount];
     bool empty = false;
@@ -650,7 +653,7 @@ bool Search::provedLost(const State& s) const {
     };
     // P can be under `card` when it leaves its place (a run it heads, or the waste).
     auto usable = [&](int parent, int card) {
-        if (there & bit(parent)) return true;
+        if (there & bit(parent)) return (landed & bit(parent)) != 0;
         if (upNow & bit(parent)) return comesDown(parent);
         if (!(exposed & bit(parent))) return false;
         if (!(inColumns & bit(card))) return true;
@@ -662,15 +665,20 @@ bool Search::provedLost(const State& s) const {
         const int parent = cardIndex(cardValue(card) + 1, cardIsRed(card) ? 0 : 1);
         return usable(parent, card) || usable(cardTwin(parent), card);
     };
-    std::array<uint64_t, 5> lastLook{};
+    std::array<uint64_t, 6> lastLook{};
     while (true) {
         while (count > 0) {
             const int card = pending[--count];
             const bool lowerUp = cardValue(card) == 1 || (up & bit(card - 4)) != 0;
             if (!(inColumns & bit(card))) {
-                if (!(up & bit(card)) && (there & bit(card)) && lowerUp) {
+                if (!(there & bit(card))) continue;
+                if (!(up & bit(card)) && lowerUp) {
                     up |= bit(card);
                     if (cardValue(card) < kKing) pending[count++] = card + 4;
+                }
+                if (!(landed & bit(card)) && fitsSomewhere(card)) {
+                    landed |= bit(card);
+                    addChildren(card);
                 }
                 continue;
             }
@@ -724,7 +732,7 @@ bool Search::provedLost(const State& s) const {
         // A card that could come down from a foundation depends on cards well above it,
         // which the list does not follow: once nothing is left in it, every card is
         // looked at again, until that changes nothing.
-        const std::array<uint64_t, 5> facts{up, exposed, moved, there, uint64_t{empty}};
+        const std::array<uint64_t, 6> facts{up, exposed, moved, there, landed, uint64_t{empty}};
         if (facts == lastLook) break;
         lastLook = facts;
         for (int c = 0; c < kColumnCount; ++c) {
@@ -734,7 +742,7 @@ bool Search::provedLost(const State& s) const {
             }
         }
         for (int i = 0; i < s.size; ++i) {
-            if (!(up & bit(s.cycle[i]))) pending[count++] = s.cycle[i];
+            if (~(up & landed) & bit(s.cycle[i])) pending[count++] = s.cycle[i];
         }
     }
     return up != kAllCards;
