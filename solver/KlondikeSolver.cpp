@@ -1205,6 +1205,8 @@ SolverResult Search::runBestFirst() {
         // Each waiting state also has its place in one of the open lists.
         workBytes_ = arena.capacity() + nodes.capacity() * (sizeof(Node) + sizeof(uint32_t));
         if (outOfBudget()) return finishResult(Verdict::Unknown, std::move(result));
+        // Looked at when taken rather than when kept: most kept states are never taken.
+        if (node != 0 && mayBeDeadEnd(nodes[node].move) && provedLost(s)) continue;
         const int count = generate(s, moves.data());
         for (int i = 0; i < count; ++i) {
             State child = s;
@@ -1215,7 +1217,6 @@ SolverResult Search::runBestFirst() {
                 return finishResult(Verdict::Won, std::move(result));
             }
             if (!table_.insert(keyOf(child))) continue;
-            if (mayBeDeadEnd(moves[i]) && provedLost(child)) continue;
             push(child, node, moves[i]);
         }
     }
