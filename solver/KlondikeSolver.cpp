@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "Card.h"
 #include "TranspositionTable.h"
@@ -135,7 +136,13 @@ struct Move {
     uint8_t drawn;    // waste moves: the cursor that puts the card on top of pile 11
     uint8_t visible;  // waste moves: cards visible in pile 11 there
     int16_t score;    // move ordering, higher first
+    // Foundation cards brought down before the move (see parkTops): `parks` of them, five
+    // bits each from the lowest, a suit and the column the suit's top card goes onto.
+    uint8_t parks = 0;
+    uint64_t parkSteps = 0;
 };
+
+constexpr int kMaxParks = 12;
 
 struct Reach {
     int count = 0;
@@ -247,7 +254,14 @@ class Search {
     void autoplay(State& s, std::vector<KlondikeMove>* line) const;
     void finish(State& s, std::vector<KlondikeMove>* line) const;
     static bool isWon(const State& s);
-    int generate(const State& s, Move* out) const;
+    // landOn >= 0: only the moves that put a card onto that column's top card.
+    int generate(const State& s, Move* out, int landOn = -1) const;
+    bool parking() const { return options_.parkTops && options_.dominance; }
+    int addParkings(const State& s, uint64_t landers, Move* out, int count) const;
+    using Parked = std::function<void(const State&, uint64_t steps, int parks, int column)>;
+    void bringDown(const State& s, int card, uint64_t steps, int parks, const Parked& done) const;
+    void placeDown(const State& s, int card, uint64_t steps, int parks, const Parked& done) const;
+    void applyParks(State& s, const Move& move, std::vector<KlondikeMove>* line) const;
     bool onPath(const Key& key) const;
     std::vector<KlondikeMove> lineFor(const std::vector<Move>& path) const;
     std::vector<Move> depthFirstPath() const;
@@ -281,6 +295,9 @@ class Search {
     uint64_t workBytes_ = 0;  // memory besides the table: stack and move lists, or waiting states
     uint64_t peakBytes_ = 0;
     double start_ = 0;
+    // A move list was cut short (too many moves or cards brought down): a search that
+    // finds no win then proves nothing.
+    mutable bool truncated_ = false;
 };
 
 Search::Search(const SolverOptions& options, const KlondikePosition& position)
@@ -432,6 +449,7 @@ void Search::putOnColumn(State& s, int column, int card) const {
 }
 
 void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) const {
+    if (move.parks > 0) applyParks(s, move, line);
     switch (move.kind) {
         case MoveKind::ColumnToColumn: {
             Column& source = s.column[move.from];
@@ -492,7 +510,7 @@ void Search::autoplay(State& s, std::vector<KlondikeMove>* line) const {
             if (column.size() == 0) continue;
             const int card = column.top();
             if (s.foundation[cardSuit(card)] + 1 == cardValue(card) &&
-                isSafeToFoundation(s, card)) {
+                (isSafeToFoundation(s, card) || (parking() && column.up >= 2))) {
                 apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0},
                       line);
                 changed = true;
@@ -529,7 +547,7 @@ bool Search::isWon(const State& s) {
     return true;
 }
 
-int Search::generate(const State& s, Move* out) const {
+int Search::generate(const State& s, Move* out, int landOn) const {
     Reach reach;
     computeReach(s, reach);
     uint64_t faceUp = 0;
@@ -558,6 +576,10 @@ int Search::generate(const State& s, Move* out) const {
     auto homes = [&](int card) -> std::array<int, 2> {
         if (cardValue(card) == kKing) return {-1, -1};
         const int higher = cardIndex(cardValue(card) + 1, cardIsRed(card) ? 0 : 1);
+        if (landOn >= 0) {
+            const int top = s.column[landOn].top();
+            return {top == higher || top == cardTwin(higher) ? landOn : -1, -1};
+        }
         const int a = topOf[higher];
         const int b = topOf[cardTwin(higher)];
         const int first = a < 0 ? b : (b < 0 ? a : std::min(a, b));
@@ -643,7 +665,7 @@ int Search::generate(const State& s, Move* out) const {
 
     // Run tops (see the top of the file): one that fits and that no card wants on the
     // table goes up, and nothing else is tried here.
-    if (prune && options_.runTopsUp) {
+    if (prune && options_.runTopsUp && landOn < 0) {
         for (int c = 0; c < kColumnCount; ++c) {
             const Column& column = s.column[c];
             if (column.up < 2 || !fitsFoundation(s, column.top())) continue;
@@ -668,7 +690,7 @@ int Search::generate(const State& s, Move* out) const {
         const Column& column = s.column[c];
         if (column.size() == 0) continue;
         const int top = column.top();
-        if (fitsFoundation(s, top)) {
+        if (fitsFoundation(s, top) && landOn < 0) {
             const bool reveals = column.up == 1 && column.down > 0;
             if (!prune || reveals || (column.size() == 1 && kingWaiting) || nextCanGoUp(top) ||
                 (column.up >= 2 && (fitsFoundation(s, column.cards[column.size() - 2]) ||
@@ -681,7 +703,7 @@ int Search::generate(const State& s, Move* out) const {
             const int run = column.size() - j;
             if (cardValue(head) == kKing) {
                 // A king run already at the bottom of its column gains nothing by moving.
-                if (j > 0 && firstEmpty >= 0)
+                if (j > 0 && firstEmpty >= 0 && landOn < 0)
                     add(MoveKind::ColumnToColumn, c, firstEmpty, run, 0, 0, 80 + 2 * column.down);
                 continue;
             }
@@ -711,14 +733,15 @@ int Search::generate(const State& s, Move* out) const {
         const int cost = std::min<int>(reach.taps[r], 20);
         // In draw one a card leaving the cycle frees nothing; it goes up only for the next
         // card of its suit, or when nothing could ever want it (the last kings).
-        if (fitsFoundation(s, card) &&
+        if (fitsFoundation(s, card) && landOn < 0 &&
             (!prune || drawThree() || nextCanGoUp(card) || isSafeToFoundation(s, card))) {
             add(MoveKind::WasteToFoundation, 0, 0, 1, reach.drawn[r], reach.visible[r], 58 - cost);
         }
         // In draw one a card in the cycle can be had at any time, so it comes down only
         // for a card that can land on it at once.
-        const std::array<int, 2> targets =
-            cardValue(card) == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
+        const std::array<int, 2> targets = cardValue(card) == kKing
+                                               ? std::array<int, 2>{landOn < 0 ? firstEmpty : -1, -1}
+                                               : homes(card);
         if (targets[0] < 0 && targets[1] < 0) continue;
         if (prune && !drawThree() && !landing(landing, card)) continue;
         for (int t : targets) {
@@ -727,9 +750,11 @@ int Search::generate(const State& s, Move* out) const {
         }
     }
 
-    for (int suit = 0; suit < kSuitCount; ++suit) {
+    for (int suit = 0; suit < kSuitCount && landOn < 0; ++suit) {
         const int value = s.foundation[suit];
         if (value < 2) continue;
+        // Brought down onto a card, it would go straight back up: parkings bring it down.
+        if (parking() && value != kKing) continue;
         const int card = cardIndex(value, suit);
         const std::array<int, 2> targets =
             value == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
@@ -743,6 +768,8 @@ int Search::generate(const State& s, Move* out) const {
         }
     }
 
+    if (parking() && landOn < 0) count = addParkings(s, faceUp | reach.cards, out, count);
+
     // Insertion sort: the lists are short, and equal scores keep their order.
     for (int i = 1; i < count; ++i) {
         const Move move = out[i];
@@ -751,6 +778,84 @@ int Search::generate(const State& s, Move* out) const {
         out[j] = move;
     }
     return count;
+}
+
+// Parkings (see parkTops at the top of the file). `landers` holds the cards that could
+// land on a card brought down: face up in a column or in reach in the stock cycle.
+int Search::addParkings(const State& s, uint64_t landers, Move* out, int count) const {
+    Move landed[kMaxMoves];
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        for (int value = 2; value <= s.foundation[suit]; ++value) {
+            const int card = cardIndex(value, suit);
+            const int lower = cardIndex(value - 1, cardIsRed(card) ? 0 : 1);
+            if ((landers >> lower & 1) == 0 && (landers >> cardTwin(lower) & 1) == 0) continue;
+            bringDown(s, card, 0, 0, [&](const State& t, uint64_t steps, int parks, int column) {
+                const int moves = generate(t, landed, column);
+                for (int i = 0; i < moves; ++i) {
+                    if (count == kMaxMoves) {
+                        truncated_ = true;
+                        return;
+                    }
+                    out[count] = landed[i];
+                    out[count].parks = static_cast<uint8_t>(parks);
+                    out[count].parkSteps = steps;
+                    out[count].score = static_cast<int16_t>(landed[i].score - 5);
+                    ++count;
+                }
+            });
+        }
+    }
+    return count;
+}
+
+// Every way to bring `card` down from its foundation, after the cards above it there.
+void Search::bringDown(const State& s, int card, uint64_t steps, int parks,
+                       const Parked& done) const {
+    if (s.foundation[cardSuit(card)] == cardValue(card)) {
+        placeDown(s, card, steps, parks, done);
+        return;
+    }
+    bringDown(s, card + 4, steps, parks,
+              [&](const State& t, uint64_t tSteps, int tParks, int) {
+                  placeDown(t, card, tSteps, tParks, done);
+              });
+}
+
+// Every way to put `card`, its foundation's top, onto a card one higher of the other
+// colour: a column's top card, or a foundation card brought down first.
+void Search::placeDown(const State& s, int card, uint64_t steps, int parks,
+                       const Parked& done) const {
+    if (cardValue(card) == kKing) return;
+    auto lay = [&](const State& t, uint64_t tSteps, int tParks, int column) {
+        if (tParks == kMaxParks) {
+            truncated_ = true;
+            return;
+        }
+        State laid = t;
+        --laid.foundation[cardSuit(card)];
+        putOnColumn(laid, column, card);
+        const uint64_t step = static_cast<uint64_t>(cardSuit(card) | column << 2);
+        done(laid, tSteps | step << (5 * tParks), tParks + 1, column);
+    };
+    const int higher = cardIndex(cardValue(card) + 1, cardIsRed(card) ? 0 : 1);
+    for (int host : {higher, cardTwin(higher)}) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (s.column[c].size() > 0 && s.column[c].top() == host) lay(s, steps, parks, c);
+        }
+        if (s.foundation[cardSuit(host)] >= cardValue(host)) bringDown(s, host, steps, parks, lay);
+    }
+}
+
+void Search::applyParks(State& s, const Move& move, std::vector<KlondikeMove>* line) const {
+    for (int i = 0; i < move.parks; ++i) {
+        const uint64_t step = move.parkSteps >> (5 * i);
+        const int suit = static_cast<int>(step & 3);
+        const int column = static_cast<int>(step >> 2 & 7);
+        const int card = cardIndex(s.foundation[suit], suit);
+        --s.foundation[suit];
+        putOnColumn(s, column, card);
+        if (line) line->push_back(KlondikeMove::move(kFirstFoundationPile + suit, column, 1));
+    }
 }
 
 bool Search::onPath(const Key& key) const {
@@ -874,7 +979,7 @@ SolverResult Search::runDepthFirst() {
         if (count == 0) continue;
         frames_.push_back(Frame{at, key, begin, begin + static_cast<uint32_t>(count), begin});
     }
-    return done(Verdict::Lost);
+    return done(truncated_ ? Verdict::Unknown : Verdict::Lost);
 }
 
 // States waiting in the best-first search are kept packed: the face-down cards and the
@@ -988,7 +1093,7 @@ SolverResult Search::runBestFirst() {
             push(child, node, moves[i]);
         }
     }
-    return finishResult(Verdict::Lost, std::move(result));
+    return finishResult(truncated_ ? Verdict::Unknown : Verdict::Lost, std::move(result));
 }
 
 }  // namespace
