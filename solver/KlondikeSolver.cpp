@@ -144,6 +144,19 @@ struct Move {
 
 constexpr int kMaxParks = 12;
 
+// A card that may land on a foundation card brought down (see parkTops), and how: from
+// the waste at a cursor, or from a column at a place (the run on it grows by the cards
+// brought down onto it), leaving `under`, which must then still go up (-1: no such test).
+struct Lander {
+    MoveKind kind;
+    uint8_t from;
+    uint8_t place;
+    uint8_t drawn;
+    uint8_t visible;
+    int8_t under;
+    int16_t score;
+};
+
 struct Reach {
     int count = 0;
     uint8_t drawn[kMaxCycle + 1];
@@ -254,10 +267,10 @@ class Search {
     void autoplay(State& s, std::vector<KlondikeMove>* line) const;
     void finish(State& s, std::vector<KlondikeMove>* line) const;
     static bool isWon(const State& s);
-    // landOn >= 0: only the moves that put a card onto that column's top card.
-    int generate(const State& s, Move* out, int landOn = -1) const;
+    int generate(const State& s, Move* out) const;
     bool parking() const { return options_.parkTops && options_.dominance; }
-    int addParkings(const State& s, uint64_t landers, Move* out, int count) const;
+    int addParkings(const State& s, const Lander* landers, uint64_t ready, Move* out,
+                    int count) const;
     using Parked = std::function<void(const State&, uint64_t steps, int parks, int column)>;
     void bringDown(const State& s, int card, uint64_t steps, int parks, const Parked& done) const;
     void placeDown(const State& s, int card, uint64_t steps, int parks, const Parked& done) const;
@@ -547,7 +560,7 @@ bool Search::isWon(const State& s) {
     return true;
 }
 
-int Search::generate(const State& s, Move* out, int landOn) const {
+int Search::generate(const State& s, Move* out) const {
     Reach reach;
     computeReach(s, reach);
     uint64_t faceUp = 0;
@@ -576,10 +589,6 @@ int Search::generate(const State& s, Move* out, int landOn) const {
     auto homes = [&](int card) -> std::array<int, 2> {
         if (cardValue(card) == kKing) return {-1, -1};
         const int higher = cardIndex(cardValue(card) + 1, cardIsRed(card) ? 0 : 1);
-        if (landOn >= 0) {
-            const int top = s.column[landOn].top();
-            return {top == higher || top == cardTwin(higher) ? landOn : -1, -1};
-        }
         const int a = topOf[higher];
         const int b = topOf[cardTwin(higher)];
         const int first = a < 0 ? b : (b < 0 ? a : std::min(a, b));
@@ -665,7 +674,7 @@ int Search::generate(const State& s, Move* out, int landOn) const {
 
     // Run tops (see the top of the file): one that fits and that no card wants on the
     // table goes up, and nothing else is tried here.
-    if (prune && options_.runTopsUp && landOn < 0) {
+    if (prune && options_.runTopsUp) {
         for (int c = 0; c < kColumnCount; ++c) {
             const Column& column = s.column[c];
             if (column.up < 2 || !fitsFoundation(s, column.top())) continue;
@@ -690,7 +699,7 @@ int Search::generate(const State& s, Move* out, int landOn) const {
         const Column& column = s.column[c];
         if (column.size() == 0) continue;
         const int top = column.top();
-        if (fitsFoundation(s, top) && landOn < 0) {
+        if (fitsFoundation(s, top)) {
             const bool reveals = column.up == 1 && column.down > 0;
             if (!prune || reveals || (column.size() == 1 && kingWaiting) || nextCanGoUp(top) ||
                 (column.up >= 2 && (fitsFoundation(s, column.cards[column.size() - 2]) ||
@@ -703,7 +712,7 @@ int Search::generate(const State& s, Move* out, int landOn) const {
             const int run = column.size() - j;
             if (cardValue(head) == kKing) {
                 // A king run already at the bottom of its column gains nothing by moving.
-                if (j > 0 && firstEmpty >= 0 && landOn < 0)
+                if (j > 0 && firstEmpty >= 0)
                     add(MoveKind::ColumnToColumn, c, firstEmpty, run, 0, 0, 80 + 2 * column.down);
                 continue;
             }
@@ -733,15 +742,14 @@ int Search::generate(const State& s, Move* out, int landOn) const {
         const int cost = std::min<int>(reach.taps[r], 20);
         // In draw one a card leaving the cycle frees nothing; it goes up only for the next
         // card of its suit, or when nothing could ever want it (the last kings).
-        if (fitsFoundation(s, card) && landOn < 0 &&
+        if (fitsFoundation(s, card) &&
             (!prune || drawThree() || nextCanGoUp(card) || isSafeToFoundation(s, card))) {
             add(MoveKind::WasteToFoundation, 0, 0, 1, reach.drawn[r], reach.visible[r], 58 - cost);
         }
         // In draw one a card in the cycle can be had at any time, so it comes down only
         // for a card that can land on it at once.
-        const std::array<int, 2> targets = cardValue(card) == kKing
-                                               ? std::array<int, 2>{landOn < 0 ? firstEmpty : -1, -1}
-                                               : homes(card);
+        const std::array<int, 2> targets =
+            cardValue(card) == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
         if (targets[0] < 0 && targets[1] < 0) continue;
         if (prune && !drawThree() && !landing(landing, card)) continue;
         for (int t : targets) {
@@ -750,7 +758,7 @@ int Search::generate(const State& s, Move* out, int landOn) const {
         }
     }
 
-    for (int suit = 0; suit < kSuitCount && landOn < 0; ++suit) {
+    for (int suit = 0; suit < kSuitCount; ++suit) {
         const int value = s.foundation[suit];
         if (value < 2) continue;
         // Brought down onto a card, it would go straight back up: parkings bring it down.
@@ -768,7 +776,54 @@ int Search::generate(const State& s, Move* out, int landOn) const {
         }
     }
 
-    if (parking() && landOn < 0) count = addParkings(s, faceUp | reach.cards, out, count);
+    // Parkings: only cards one lower than a foundation card, of the other colour, may land.
+    uint64_t lowers = 0;
+    for (int suit = 0; parking() && suit < kSuitCount; ++suit) {
+        for (int value = 2; value <= s.foundation[suit]; ++value) {
+            const int lower = cardIndex(value - 1, cardIsRed(cardIndex(value, suit)) ? 0 : 1);
+            lowers |= uint64_t{1} << lower | uint64_t{1} << cardTwin(lower);
+        }
+    }
+    if ((lowers & (faceUp | reach.cards)) != 0) {
+        // The same tests as for any move of these cards, made on this table: the cards
+        // brought down change none of them but whether the card under a run still goes up
+        // (checked once they are down), and can only make fewer cards worth bringing.
+        Lander landers[kCardCount];
+        uint64_t ready = 0;
+        auto lander = [&](int card, MoveKind kind, int from, int at, int drawn, int visible,
+                          int under, int score) {
+            landers[card] = Lander{kind,
+                                   static_cast<uint8_t>(from),
+                                   static_cast<uint8_t>(at),
+                                   static_cast<uint8_t>(drawn),
+                                   static_cast<uint8_t>(visible),
+                                   static_cast<int8_t>(under),
+                                   static_cast<int16_t>(score)};
+            ready |= uint64_t{1} << card;
+        };
+        for (int c = 0; c < kColumnCount; ++c) {
+            const Column& column = s.column[c];
+            for (int j = column.down; j < column.size(); ++j) {
+                const int card = column.cards[j];
+                if (!has(lowers, card)) continue;
+                if (j == column.down && column.down > 0)
+                    lander(card, MoveKind::ColumnToColumn, c, j, 0, 0, -1, 80 + 2 * column.down);
+                else if (j == 0 && kingWaiting)
+                    lander(card, MoveKind::ColumnToColumn, c, j, 0, 0, -1, 35);
+                else if (j > 0 && fitsFoundation(s, column.cards[j - 1]))
+                    lander(card, MoveKind::ColumnToColumn, c, j, 0, 0, column.cards[j - 1], 45);
+            }
+        }
+        for (int r = 0; r < reach.count; ++r) {
+            const int card = s.cycle[reach.drawn[r] - 1];
+            // In draw one a waste card comes down only for a card to land on it.
+            if (!has(lowers, card) || (!drawThree() && !landing(landing, card))) continue;
+            const int cost = std::min<int>(reach.taps[r], 20);
+            lander(card, MoveKind::WasteToColumn, 0, 0, reach.drawn[r], reach.visible[r], -1,
+                   50 - cost);
+        }
+        if (ready != 0) count = addParkings(s, landers, ready, out, count);
+    }
 
     // Insertion sort: the lists are short, and equal scores keep their order.
     for (int i = 1; i < count; ++i) {
@@ -780,27 +835,37 @@ int Search::generate(const State& s, Move* out, int landOn) const {
     return count;
 }
 
-// Parkings (see parkTops at the top of the file). `landers` holds the cards that could
-// land on a card brought down: face up in a column or in reach in the stock cycle.
-int Search::addParkings(const State& s, uint64_t landers, Move* out, int count) const {
-    Move landed[kMaxMoves];
+// Parkings (see parkTops at the top of the file): every foundation card that a card of
+// `landers` fits on is brought down in every way, and each such card lands on it.
+int Search::addParkings(const State& s, const Lander* landers, uint64_t ready, Move* out,
+                        int count) const {
     for (int suit = 0; suit < kSuitCount; ++suit) {
         for (int value = 2; value <= s.foundation[suit]; ++value) {
             const int card = cardIndex(value, suit);
             const int lower = cardIndex(value - 1, cardIsRed(card) ? 0 : 1);
-            if ((landers >> lower & 1) == 0 && (landers >> cardTwin(lower) & 1) == 0) continue;
+            const int fits[2] = {lower, cardTwin(lower)};
+            if ((ready >> fits[0] & 1) == 0 && (ready >> fits[1] & 1) == 0) continue;
             bringDown(s, card, 0, 0, [&](const State& t, uint64_t steps, int parks, int column) {
-                const int moves = generate(t, landed, column);
-                for (int i = 0; i < moves; ++i) {
+                for (int landerCard : fits) {
+                    if ((ready >> landerCard & 1) == 0) continue;
+                    const Lander& lander = landers[landerCard];
+                    if (lander.under >= 0 && !fitsFoundation(t, lander.under)) continue;
+                    const bool fromColumn = lander.kind == MoveKind::ColumnToColumn;
+                    if (fromColumn && lander.from == column) continue;
                     if (count == kMaxMoves) {
                         truncated_ = true;
                         return;
                     }
-                    out[count] = landed[i];
-                    out[count].parks = static_cast<uint8_t>(parks);
-                    out[count].parkSteps = steps;
-                    out[count].score = static_cast<int16_t>(landed[i].score - 5);
-                    ++count;
+                    const int cards = fromColumn ? t.column[lander.from].size() - lander.place : 1;
+                    out[count++] = Move{lander.kind,
+                                        lander.from,
+                                        static_cast<uint8_t>(column),
+                                        static_cast<uint8_t>(cards),
+                                        lander.drawn,
+                                        lander.visible,
+                                        static_cast<int16_t>(lander.score - 5),
+                                        static_cast<uint8_t>(parks),
+                                        steps};
                 }
             });
         }
