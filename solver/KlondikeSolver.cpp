@@ -38,6 +38,32 @@
 // fewer cards, and the search stays complete. X comes back down only once it is wanted,
 // by the same rule as any foundation card.
 //
+// Every run top up, with parkings (`parkTops`, replacing the rule above). Every card that
+// fits its foundation and lies on a face-up card goes up at once, with the safe ones. The
+// tables before and after are one move apart both ways (the card can come back onto the
+// card it lay on: a run holds only fitting cards), so either is won when the other is.
+// Bringing a foundation card down onto a column would now only send it straight back up, so
+// no move does that alone; instead a move may start with a parking: foundation cards
+// brought down, each the top of its foundation then and onto a column's top card then (one
+// there or one brought down before it), and end with a card of the table or the waste
+// landing on the last of them. Every way to bring a card down is made, the cards above it
+// in its foundation and the cards under it coming down first (addParkings). Complete: take
+// a winning line L and call the cards that L has on the table and the search has up
+// "parked"; they lie only on top cards of the search's columns or on each other. Follow L:
+// a move that neither moves, lands on nor needs a parked card is made as it stands (a run
+// takes the parked cards on it along); a move of parked cards alone (brought down, moved
+// on, sent up) is dropped, they stay parked; a move landing on a parked card P becomes the
+// parking of P, of the parked cards P lies on and of those above each in its foundation,
+// each onto the card it lies on in L then, highest card first; run tops that the autoplay
+// sends up are parked in turn (safe cards keep their own proof: the line is changed as
+// above). So from every table the search comes to, a line of its own moves wins in no more
+// moves than L makes besides bringing foundation cards down, and the search stays complete.
+// The other cuts are tested on the table before the parking: the cards brought down change
+// none of them but whether the card under a moving run still goes up (tested after) and
+// whether a waste card is worth landing in draw one or a king worth waiting for, and those
+// they can only make rarer. A move list cut short (more moves than a list holds, or more
+// cards in one parking than a move holds) turns a lost verdict into an unknown one.
+//
 // Moves that only prepare. Some moves help only through a later move that uses them:
 // emptying a column (only a king coming in uses it); moving a run off a face-up card onto
 // that card's twin (the card going up, or the twin of the run's head coming onto it);
