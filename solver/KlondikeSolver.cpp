@@ -154,6 +154,26 @@ enum class MoveKind : uint8_t {
     FoundationToColumn
 };
 
+// The foundation cards a move brings down first (see parkTops): for each, in order, the
+// suit whose top card comes down and the column it goes onto, five bits, twelve a word.
+struct ParkSteps {
+    static constexpr int kPerWord = 12;
+    uint64_t word[2] = {};
+
+    ParkSteps with(int i, int suit, int column) const {
+        ParkSteps next = *this;
+        next.word[i / kPerWord] |= static_cast<uint64_t>(suit | column << 2)
+                                   << (5 * (i % kPerWord));
+        return next;
+    }
+    int suit(int i) const {
+        return static_cast<int>(word[i / kPerWord] >> (5 * (i % kPerWord)) & 3);
+    }
+    int column(int i) const {
+        return static_cast<int>(word[i / kPerWord] >> (5 * (i % kPerWord) + 2) & 7);
+    }
+};
+
 struct Move {
     MoveKind kind;
     uint8_t from;     // column, or suit for a foundation card
@@ -162,13 +182,12 @@ struct Move {
     uint8_t drawn;    // waste moves: the cursor that puts the card on top of pile 11
     uint8_t visible;  // waste moves: cards visible in pile 11 there
     int16_t score;    // move ordering, higher first
-    // Foundation cards brought down before the move (see parkTops): `parks` of them, five
-    // bits each from the lowest, a suit and the column the suit's top card goes onto.
+    // Foundation cards brought down first (see parkTops).
     uint8_t parks = 0;
-    uint64_t parkSteps = 0;
+    ParkSteps parkSteps = {};
 };
 
-constexpr int kMaxParks = 12;
+constexpr int kMaxParks = 2 * ParkSteps::kPerWord;
 
 // A card that may land on a foundation card brought down (see parkTops), and how: from
 // the waste at a cursor, or from a column at a place (the run on it grows by the cards
@@ -297,9 +316,9 @@ class Search {
     bool parking() const { return options_.parkTops && options_.dominance; }
     int addParkings(const State& s, const Lander* landers, uint64_t ready, Move* out,
                     int count) const;
-    using Parked = std::function<void(const State&, uint64_t steps, int parks, int column)>;
-    void bringDown(const State& s, int card, uint64_t steps, int parks, const Parked& done) const;
-    void placeDown(const State& s, int card, uint64_t steps, int parks, const Parked& done) const;
+    using Parked = std::function<void(const State&, ParkSteps steps, int parks, int column)>;
+    void bringDown(const State& s, int card, ParkSteps steps, int parks, const Parked& done) const;
+    void placeDown(const State& s, int card, ParkSteps steps, int parks, const Parked& done) const;
     void applyParks(State& s, const Move& move, std::vector<KlondikeMove>* line) const;
     bool onPath(const Key& key) const;
     std::vector<KlondikeMove> lineFor(const std::vector<Move>& path) const;
@@ -871,7 +890,7 @@ int Search::addParkings(const State& s, const Lander* landers, uint64_t ready, M
             const int lower = cardIndex(value - 1, cardIsRed(card) ? 0 : 1);
             const int fits[2] = {lower, cardTwin(lower)};
             if ((ready >> fits[0] & 1) == 0 && (ready >> fits[1] & 1) == 0) continue;
-            bringDown(s, card, 0, 0, [&](const State& t, uint64_t steps, int parks, int column) {
+            bringDown(s, card, {}, 0, [&](const State& t, ParkSteps steps, int parks, int column) {
                 for (int landerCard : fits) {
                     if ((ready >> landerCard & 1) == 0) continue;
                     const Lander& lander = landers[landerCard];
@@ -900,24 +919,23 @@ int Search::addParkings(const State& s, const Lander* landers, uint64_t ready, M
 }
 
 // Every way to bring `card` down from its foundation, after the cards above it there.
-void Search::bringDown(const State& s, int card, uint64_t steps, int parks,
+void Search::bringDown(const State& s, int card, ParkSteps steps, int parks,
                        const Parked& done) const {
     if (s.foundation[cardSuit(card)] == cardValue(card)) {
         placeDown(s, card, steps, parks, done);
         return;
     }
-    bringDown(s, card + 4, steps, parks,
-              [&](const State& t, uint64_t tSteps, int tParks, int) {
-                  placeDown(t, card, tSteps, tParks, done);
-              });
+    bringDown(s, card + 4, steps, parks, [&](const State& t, ParkSteps tSteps, int tParks, int) {
+        placeDown(t, card, tSteps, tParks, done);
+    });
 }
 
 // Every way to put `card`, its foundation's top, onto a card one higher of the other
 // colour: a column's top card, or a foundation card brought down first.
-void Search::placeDown(const State& s, int card, uint64_t steps, int parks,
+void Search::placeDown(const State& s, int card, ParkSteps steps, int parks,
                        const Parked& done) const {
     if (cardValue(card) == kKing) return;
-    auto lay = [&](const State& t, uint64_t tSteps, int tParks, int column) {
+    auto lay = [&](const State& t, ParkSteps tSteps, int tParks, int column) {
         if (tParks == kMaxParks) {
             truncated_ = true;
             return;
@@ -925,8 +943,7 @@ void Search::placeDown(const State& s, int card, uint64_t steps, int parks,
         State laid = t;
         --laid.foundation[cardSuit(card)];
         putOnColumn(laid, column, card);
-        const uint64_t step = static_cast<uint64_t>(cardSuit(card) | column << 2);
-        done(laid, tSteps | step << (5 * tParks), tParks + 1, column);
+        done(laid, tSteps.with(tParks, cardSuit(card), column), tParks + 1, column);
     };
     const int higher = cardIndex(cardValue(card) + 1, cardIsRed(card) ? 0 : 1);
     for (int host : {higher, cardTwin(higher)}) {
@@ -939,9 +956,8 @@ void Search::placeDown(const State& s, int card, uint64_t steps, int parks,
 
 void Search::applyParks(State& s, const Move& move, std::vector<KlondikeMove>* line) const {
     for (int i = 0; i < move.parks; ++i) {
-        const uint64_t step = move.parkSteps >> (5 * i);
-        const int suit = static_cast<int>(step & 3);
-        const int column = static_cast<int>(step >> 2 & 7);
+        const int suit = move.parkSteps.suit(i);
+        const int column = move.parkSteps.column(i);
         const int card = cardIndex(s.foundation[suit], suit);
         --s.foundation[suit];
         putOnColumn(s, column, card);
