@@ -76,7 +76,9 @@
 // use, and the search makes it only when a use is possible at once. Whether a card
 // coming onto another is itself worth it is followed down the ladder: cards that wait
 // anywhere (a foundation, at any depth, or the waste in draw one) count only as steps
-// towards a tableau move that is worth it in itself.
+// towards a tableau move that is worth it in itself. A foundation card is a step also
+// when a card under it in its foundation is one: that card can only come down after it
+// (so a waste card may come down to take a foundation card whose leaving frees another).
 //
 // Twin swaps. Moving a run off a card onto its twin, only for the twin of the run's head
 // to come onto the card, ends with the two runs on the two twins the other way round
@@ -679,7 +681,10 @@ int Search::generate(const State& s, Move* out) const {
         auto comes = [&](int other) {
             if (has(faceUp, other)) return worthMoving(other);
             if (has(reach.cards, other)) return drawThree() || self(self, other);
-            if (onFoundation(other)) return self(self, other);
+            // A foundation card that comes down also lets the cards under it follow.
+            for (int below = cardValue(other); below >= 2 && onFoundation(other); --below) {
+                if (self(self, cardIndex(below, cardSuit(other)))) return true;
+            }
             return false;
         };
         memo = comes(lower) || comes(cardTwin(lower));
@@ -688,7 +693,9 @@ int Search::generate(const State& s, Move* out) const {
     auto worthComing = [&](int card) {
         if (has(faceUp, card)) return worthMoving(card);
         if (has(reach.cards, card)) return drawThree() || landing(landing, card);
-        if (onFoundation(card)) return landing(landing, card);
+        for (int below = cardValue(card); below >= 2 && onFoundation(card); --below) {
+            if (landing(landing, cardIndex(below, cardSuit(card)))) return true;
+        }
         return false;
     };
     bool kingWaiting = false;

@@ -321,6 +321,47 @@ TEST(KlondikeSolver, LoneCardThatFitsItsFoundationStaysForTheOneThatLandsOnIt) {
     }
 }
 
+TEST(KlondikeSolver, WasteCardComesDownForALadderThatFreesCardsUnderFoundationTops) {
+    // From a random deal's play (seed 5505, draw one, 108 moves in), which the pruned
+    // search called lost: the four of spades covers the five of hearts and fits only on
+    // the five of diamonds, under the six in its foundation; the six fits only on the
+    // seven of clubs, under the eight in its foundation (the eight goes onto the nine of
+    // diamonds), and the seven only on the eight of diamonds, in the waste. So the eight
+    // of diamonds comes down onto the nine of clubs though no card lands on it at once
+    // that is worth it by itself: foundation cards that come down let those under them
+    // follow, and that counts as well.
+    KlondikePosition position;
+    position.faceUp[0] = {48, 47};
+    position.faceDown[1] = {26};
+    position.faceUp[1] = {49, 44};
+    position.faceUp[2] = {50, 45, 42, 39, 32, 29, 24, 21};
+    position.faceDown[3] = {51};
+    position.faceUp[3] = {34};
+    position.faceUp[4] = {46};
+    position.faceDown[5] = {41, 40, 8, 0, 16};
+    position.faceUp[5] = {13};
+    position.faceDown[6] = {20, 43, 9, 28, 25};
+    position.faceUp[6] = {38, 35};
+    position.foundation = {2, 0, 6, 8};
+    position.stock = {17, 37, 33, 12, 36};
+    position.waste = {4, 30};
+    ASSERT_EQ(position.faceUp[5][0], card(4, kSpades));
+    for (bool park : {true, false}) {
+        for (bool dominance : {true, false}) {
+            SolverOptions options;
+            options.drawCount = 1;
+            options.dominance = dominance;
+            options.parkTops = park;
+            options.maxStates = dominance ? 200'000 : 2'000'000;
+            const SolverResult result = KlondikeSolver(options).solve(position);
+            ASSERT_EQ(result.verdict, Verdict::Won) << park << dominance;
+            const ReplayOutcome replay = replayFrom(position, 1, result);
+            EXPECT_TRUE(replay.accepted) << replay.error;
+            EXPECT_EQ(replay.foundationCards, 52);
+        }
+    }
+}
+
 TEST(KlondikeSolver, GivesUpWithUnknownWhenTheBudgetIsSpent) {
     // A deal that takes more than three states, and a table beyond 4 MB, to decide under
     // either count (one of the benchmark's hardest); with and without the best-first probe.
