@@ -7,9 +7,11 @@
 //
 // For each draw count it prints the share of deals won, lost and still unknown within
 // 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (run tops
-// not all sent up, foundation cards brought down one by one), both with the same memory cap, with the ratio of deals decided; then the soundness check: every deal the
-// solver calls lost is searched again by the plain search (no pruning, strict safe
-// moves) with a generous budget, and every disagreement is printed.
+// not all sent up, foundation cards brought down one by one), both with the same memory
+// cap, with the ratio of deals decided; then the soundness check: every deal the solver
+// calls lost is searched again by the plain search (no pruning, strict safe moves) with a
+// generous budget, and every disagreement is printed. --seeds runs the listed deals
+// instead of a range (the hard ones, say); --each 1 prints every deal's outcome in both.
 #include <sys/resource.h>
 
 #include <algorithm>
