@@ -149,8 +149,7 @@ bool parse(int argc, char** argv, Settings& settings) {
                 at = *end == ',' ? end + 1 : end;
             }
             settings.deals = static_cast<int>(settings.seeds.size());
-        }
-        else {
+        } else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return false;
         }
@@ -221,12 +220,12 @@ int main(int argc, char** argv) {
         const std::vector<Outcome> before = runAll(settings, previous, all);
         report("previous solver (256 MB per search)", before, limits);
         for (size_t i = 0; settings.each && i < solver.size(); ++i) {
-            std::printf("    seed %llu: solver %s %.2f s %llu states, previous %s %.2f s %llu states\n",
-                        static_cast<unsigned long long>(seedOf(settings, i)),
-                        verdictName(solver[i].verdict), solver[i].seconds,
-                        static_cast<unsigned long long>(solver[i].states),
-                        verdictName(before[i].verdict), before[i].seconds,
-                        static_cast<unsigned long long>(before[i].states));
+            std::printf(
+                "    seed %llu: solver %s %.2f s %llu states, previous %s %.2f s %llu states\n",
+                static_cast<unsigned long long>(seedOf(settings, i)),
+                verdictName(solver[i].verdict), solver[i].seconds,
+                static_cast<unsigned long long>(solver[i].states), verdictName(before[i].verdict),
+                before[i].seconds, static_cast<unsigned long long>(before[i].states));
         }
         for (double limit : limits) {
             const int ours = decidedWithin(solver, limit);
