@@ -2,16 +2,17 @@
 // one thread per deal across the cores, side by side with the previous solver.
 //
 //   bench_solver [--deals N] [--threads N] [--seconds S] [--check-seconds S]
-//                [--first-seed N] [--draw 1|3] [--seeds N,N,...] [--list]
-//
-// --seeds runs the given seeds instead of --deals from --first-seed (to iterate on the
-// hard deals); --list prints each deal's verdict, time and states for both solvers.
+//                [--first-seed N] [--draw 1|3] [--seeds N,N,...]
+//                [--each 1]
 //
 // For each draw count it prints the share of deals won, lost and still unknown within
-// 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (no
-// dead-end test), both with the same memory cap, with the ratio of deals decided; then the
-// soundness check: every deal the solver calls lost is searched again by the plain search (no
-// pruning, strict safe moves) with a generous budget, and every disagreement is printed.
+// 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (run tops
+// not all sent up, foundation cards brought down one by one, no dead-end test), both with
+// the same memory cap, with the ratio of deals decided; then the soundness check: every
+// deal the solver calls lost is searched again by the plain search (no pruning, strict
+// safe moves) with a generous budget, and every disagreement is printed. --seeds runs the
+// listed deals instead of a range (the hard ones, say); --each 1 prints every deal's
+// outcome in both.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -45,8 +46,8 @@ struct Settings {
     double checkSeconds = 30;
     uint64_t firstSeed = 1'000'000;
     int onlyDraw = 0;
-    std::vector<uint64_t> seeds;  // when given, these deals instead of the range
-    bool list = false;
+    std::vector<uint64_t> seeds;  // when given, these deals instead of a range
+    bool each = false;            // print every deal's outcome in both searches
 };
 
 uint64_t seedOf(const Settings& settings, size_t i) {
@@ -121,9 +122,9 @@ void report(const char* name, const std::vector<Outcome>& outcomes,
 }
 
 bool parse(int argc, char** argv, Settings& settings) {
-    for (int i = 1; i < argc; i += 2) {
+    for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        const char* value = argv[i + 1];
         if (arg == "--deals")
             settings.deals = std::atoi(value);
         else if (arg == "--threads")
@@ -136,8 +137,10 @@ bool parse(int argc, char** argv, Settings& settings) {
             settings.firstSeed = std::strtoull(value, nullptr, 10);
         else if (arg == "--draw")
             settings.onlyDraw = std::atoi(value);
+        else if (arg == "--each")
+            settings.each = std::atoi(value) != 0;
         else if (arg == "--seeds") {
-            for (const char* at = value; *at != 0;) {
+            for (const char* at = value; *at != '\0';) {
                 char* end = nullptr;
                 settings.seeds.push_back(std::strtoull(at, &end, 10));
                 if (end == at) {
@@ -147,9 +150,6 @@ bool parse(int argc, char** argv, Settings& settings) {
                 at = *end == ',' ? end + 1 : end;
             }
             settings.deals = static_cast<int>(settings.seeds.size());
-        } else if (arg == "--list") {
-            settings.list = true;
-            --i;  // takes no value
         } else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return false;
@@ -191,9 +191,12 @@ int checkLost(const Settings& settings, const SolverOptions& options,
 int main(int argc, char** argv) {
     Settings settings;
     if (!parse(argc, argv, settings)) return 2;
-    std::printf("%d deals from seed %llu, %d threads, %.0f s budget per deal\n", settings.deals,
-                static_cast<unsigned long long>(settings.firstSeed), settings.threads,
-                settings.seconds);
+    if (settings.seeds.empty())
+        std::printf("%d deals from seed %llu", settings.deals,
+                    static_cast<unsigned long long>(settings.firstSeed));
+    else
+        std::printf("%d given deals", settings.deals);
+    std::printf(", %d threads, %.0f s budget per deal\n", settings.threads, settings.seconds);
     std::vector<double> limits;
     for (double limit : {0.1, 1.0, 10.0, 30.0}) {
         if (limit <= settings.seconds) limits.push_back(limit);
@@ -215,17 +218,17 @@ int main(int argc, char** argv) {
         report("solver (256 MB per search)", solver, limits);
 
         SolverOptions previous = options;
+        previous.parkTops = false;
         previous.deadEnds = false;
         const std::vector<Outcome> before = runAll(settings, previous, all);
         report("previous solver (256 MB per search)", before, limits);
-        if (settings.list) {
-            for (size_t i = 0; i < solver.size(); ++i) {
-                std::printf("    seed %llu: solver %s %.3f s %llu states, previous %s %.3f s\n",
-                            static_cast<unsigned long long>(seedOf(settings, i)),
-                            verdictName(solver[i].verdict), solver[i].seconds,
-                            static_cast<unsigned long long>(solver[i].states),
-                            verdictName(before[i].verdict), before[i].seconds);
-            }
+        for (size_t i = 0; settings.each && i < solver.size(); ++i) {
+            std::printf(
+                "    seed %llu: solver %s %.2f s %llu states, previous %s %.2f s %llu states\n",
+                static_cast<unsigned long long>(seedOf(settings, i)),
+                verdictName(solver[i].verdict), solver[i].seconds,
+                static_cast<unsigned long long>(solver[i].states), verdictName(before[i].verdict),
+                before[i].seconds, static_cast<unsigned long long>(before[i].states));
         }
         for (double limit : limits) {
             const int ours = decidedWithin(solver, limit);
