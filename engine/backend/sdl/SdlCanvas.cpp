@@ -17,7 +17,8 @@ namespace {
 // Copies not drawn for this many frames are let go (about ten seconds of animation; an
 // idle game draws once a second, so there it is minutes).
 constexpr unsigned long kTextureIdleFrames = 600;
-constexpr std::size_t kMaxTextTextures = 256;
+// Texts not drawn in the last frame kept for their return (a dialog's, once it is closed).
+constexpr std::size_t kSpareTextTextures = 32;
 // A decoded image not drawn for this many frames lets its pixels go (longer than a fade
 // between screens, whose next screen draws only in its second half).
 constexpr unsigned long kUndrawnPixelFrames = 120;
@@ -121,7 +122,7 @@ bool SdlCanvas::endFrame() {
         wholeFrameDue_ = false;
     }
     uploads_.purge(frame_, kTextureIdleFrames);
-    texts_.purge(kMaxTextTextures);
+    texts_.purge(frame_, kSpareTextTextures);
     return drawn;
 }
 
