@@ -147,7 +147,7 @@ int DesktopBackend::run() {
     bool firstFrame = true;
     while (running_) {
         const std::uint64_t frameStart = SDL_GetPerformanceCounter();
-        bool wanted = pollEvents() || firstFrame;
+        bool wanted = pollEvents() || firstFrame || canvas_->copiesDue();
         if (!running_) break;
         if (loopIsPaused()) {
             SDL_Event event;
