@@ -19,6 +19,24 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
+// In the forked child: become the game, headless and silent, with `args`.
+[[noreturn]] void execGame(const std::vector<std::string>& args,
+                           const std::vector<std::string>& unset = {}) {
+    std::vector<char*> argv;
+    std::string program = SOLITAIRE_PROGRAM;
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // Same leak rules as the test runner, also when a test program is run by hand.
+    setenv("LSAN_OPTIONS", "suppressions=" SOLITAIRE_SOURCE_DIR "/tests/lsan.supp", 0);
+    for (const std::string& name : unset) unsetenv(name.c_str());
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
 }  // namespace
 
 std::vector<std::string> DriverRun::lines() const {
@@ -44,19 +62,7 @@ DriverRun runGame(const std::vector<std::string>& args, const std::string& input
         dup2(inFd, 0);
         dup2(outFd, 1);
         dup2(errFd, 2);
-        std::vector<char*> argv;
-        std::string program = SOLITAIRE_PROGRAM;
-        argv.push_back(program.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        // Same leak rules as the test runner, also when a test program is run by hand.
-        setenv("LSAN_OPTIONS", "suppressions=" SOLITAIRE_SOURCE_DIR "/tests/lsan.supp", 0);
-        for (const std::string& name : unset) unsetenv(name.c_str());
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        execGame(args, unset);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -90,17 +96,7 @@ DriverRun runGameKilledAfter(const std::vector<std::string>& args, const std::st
         int devNull = ::open("/dev/null", O_WRONLY);
         dup2(devNull, 2);
         close(out[0]);
-        std::vector<char*> argv;
-        std::string program = SOLITAIRE_PROGRAM;
-        argv.push_back(program.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("LSAN_OPTIONS", "suppressions=" SOLITAIRE_SOURCE_DIR "/tests/lsan.supp", 0);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        execGame(args);
     }
     close(in[0]);
     close(out[1]);

@@ -75,6 +75,14 @@ void framesUntil(KlondikeTable& t, Done done) {
     ASSERT_TRUE(done());
 }
 
+// "Play deal…" from the in-game menu.
+void openPlayDeal(KlondikeTable& t, PlayDealLayer*& entry) {
+    t.press("Button_Menu");
+    t.press("Button_PlayDeal", t.find("menulayer"));
+    entry = dynamic_cast<PlayDealLayer*>(t.screen->getChildByName(PlayDealLayer::kName));
+    ASSERT_NE(entry, nullptr);
+}
+
 }  // namespace
 
 TEST(KlondikeDealNumber, ANumberDealsTheSameCardsOnEveryRunAndReplay) {
@@ -126,10 +134,8 @@ TEST(KlondikeDealNumber, RandomDealsHaveNumbersAndDealFilesNone) {
 TEST(KlondikeDealNumber, PlayDealDealsTheNumberTypedOnTheKeypadOrTheKeyboard) {
     KlondikeTable t;
     dealNumber(t, 1, 1);
-    t.press("Button_Menu");
-    t.press("Button_PlayDeal", t.find("menulayer"));
-    auto* entry = dynamic_cast<PlayDealLayer*>(t.screen->getChildByName(PlayDealLayer::kName));
-    ASSERT_NE(entry, nullptr);
+    PlayDealLayer* entry = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openPlayDeal(t, entry));
     // A leading zero is not taken; Delete takes the last digit back.
     for (const char* key : {"Button_0", "Button_1", "Button_2", "Button_9", "Button_Delete"})
         t.press(key, entry);
@@ -150,10 +156,8 @@ TEST(KlondikeDealNumber, PlayDealDealsTheNumberTypedOnTheKeypadOrTheKeyboard) {
 TEST(KlondikeDealNumber, PlayDealRefusesWhatIsNoDealNumber) {
     KlondikeTable t;
     dealNumber(t, 1, 1);
-    t.press("Button_Menu");
-    t.press("Button_PlayDeal", t.find("menulayer"));
-    auto* entry = dynamic_cast<PlayDealLayer*>(t.screen->getChildByName(PlayDealLayer::kName));
-    ASSERT_NE(entry, nullptr);
+    PlayDealLayer* entry = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openPlayDeal(t, entry));
     EXPECT_FALSE(entry->play());  // nothing typed
     for (char digit : std::string("2147483648")) entry->type(digit);
     EXPECT_FALSE(entry->play());

@@ -332,35 +332,7 @@ class FuzzGame {
     void keyOrRightClick() { fuzz::Gestures::keyOrRightClick(*this); }
     void dismissPrompt() {}
 
-    void undoEverything() {
-        lastAction = "undo everything";
-        dispatcher()->dispatchKeyReleased(engine::kKeyBack);  // an open dialog covers the bar
-        t.data()->setGamePause(false);
-        frames(1);
-        t.run.key(engine::kKeyBack);  // cards held by key go back
-        if (!t.screen->isBarShown()) t.press("Button_Show");
-        settle();
-        // The deal was taken on the portrait table: the end is taken there too, after the
-        // table has followed every turn of the screen.
-        testing_support::useScreen(testing_support::kPortraitScreen);
-        settle();
-        frames(2);
-        Trump* first = t.model()->getAllCards().front();
-        const fuzz::Gestures::End end = fuzz::Gestures::endOf(*this, first->getStates().size());
-        for (int guard = 0; !first->getStates().empty() && guard < 3000; ++guard) {
-            t.press("Button_Undo");
-            settle();
-        }
-        frames(30);
-        ASSERT_TRUE(first->getStates().empty())
-            << where() << " touch " << t.screen->getTouchId() << " moving "
-            << t.screen->isCardMove() << " paused " << t.data()->isGamePause();
-        std::vector<spider_test::CardState> back = t.snapshot();
-        for (std::size_t i = 0; i < back.size(); ++i) {
-            ASSERT_EQ(back[i], dealt[i]) << "card " << i << ", " << where();
-        }
-        fuzz::Gestures::redoEverything(*this, end);
-    }
+    void undoEverything() { fuzz::Gestures::undoEverything(*this, dealt); }
 
     void checkRunPiles() {
         SolitaireSpiderViewModel* model = t.model();

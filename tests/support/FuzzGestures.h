@@ -120,6 +120,43 @@ struct Gestures {
         return {g.t.snapshot(), g.t.screen->getMoves(), g.t.screen->getPenalty(), history,
                 g.t.screen->getRedoCount()};
     }
+    // Undo every move back to the deal, which must give back the dealt table `dealt`, then
+    // redo every one. Cards held by key and an open dialog are let go first.
+    template <class Game, class Cards>
+    static void undoEverything(Game& g, const Cards& dealt) {
+        g.lastAction = "undo everything";
+        g.dismissPrompt();
+        dispatcher()->dispatchKeyReleased(engine::kKeyBack);  // an open dialog covers the bar
+        g.t.data()->setGamePause(false);
+        g.frames(1);
+        g.t.run.key(engine::kKeyBack);  // cards held by key go back
+        if (!g.t.screen->isBarShown()) g.t.press("Button_Show");
+        g.settle();
+        // The deal was taken on the portrait table: the end is taken there too, after the
+        // table has followed every turn of the screen.
+        testing_support::useScreen(testing_support::kPortraitScreen);
+        g.settle();
+        g.frames(2);
+        auto* first = g.t.model()->getAllCards().front();
+        const End end = endOf(g, first->getStates().size());
+        for (int guard = 0; !first->getStates().empty() && guard < 3000; ++guard) {
+            g.t.press("Button_Undo");
+            g.settle();
+        }
+        g.frames(30);
+        engine::Node* menu = g.t.find("menulayer");
+        ASSERT_TRUE(first->getStates().empty())
+            << g.where() << " touch " << g.t.screen->getTouchId() << " moving "
+            << g.t.screen->isCardMove() << " paused " << g.t.data()->isGamePause() << " menu "
+            << (menu ? menu->isVisible() : -1) << " running "
+            << (engine::Director::getInstance()->getRunningScene() == g.t.sceneRoot.get());
+        const std::vector<testing_support::CardState> back = g.t.snapshot();
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            ASSERT_EQ(back[i], dealt[i]) << "card " << i << ", " << g.where();
+        }
+        redoEverything(g, end);
+    }
+
     // After undoing to the deal: redo every move with Ctrl+Y and expect the end back. A game
     // G gives dismissPrompt() for a dialog that may come up on the way.
     template <class Game>
