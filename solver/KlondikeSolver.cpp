@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "Card.h"
 #include "TranspositionTable.h"
@@ -37,6 +38,32 @@
 // fewer cards, and the search stays complete. X comes back down only once it is wanted,
 // by the same rule as any foundation card.
 //
+// Every run top up, with parkings (`parkTops`, replacing the rule above). Every card that
+// fits its foundation and lies on a face-up card goes up at once, with the safe ones. The
+// tables before and after are one move apart both ways (the card can come back onto the
+// card it lay on: a run holds only fitting cards), so either is won when the other is.
+// Bringing a foundation card down onto a column would now only send it straight back up, so
+// no move does that alone; instead a move may start with a parking: foundation cards
+// brought down, each the top of its foundation then and onto a column's top card then (one
+// there or one brought down before it), and end with a card of the table or the waste
+// landing on the last of them. Every way to bring a card down is made, the cards above it
+// in its foundation and the cards under it coming down first (addParkings). Complete: take
+// a winning line L and call the cards that L has on the table and the search has up
+// "parked"; they lie only on top cards of the search's columns or on each other. Follow L:
+// a move that neither moves, lands on nor needs a parked card is made as it stands (a run
+// takes the parked cards on it along); a move of parked cards alone (brought down, moved
+// on, sent up) is dropped, they stay parked; a move landing on a parked card P becomes the
+// parking of P, of the parked cards P lies on and of those above each in its foundation,
+// each onto the card it lies on in L then, highest card first; run tops that the autoplay
+// sends up are parked in turn (safe cards keep their own proof: the line is changed as
+// above). So from every table the search comes to, a line of its own moves wins in no more
+// moves than L makes besides bringing foundation cards down, and the search stays complete.
+// The other cuts are tested on the table before the parking: the cards brought down change
+// none of them but whether the card under a moving run still goes up (tested after) and
+// whether a waste card is worth landing in draw one or a king worth waiting for, and those
+// they can only make rarer. A move list cut short (more moves than a list holds, or more
+// cards in one parking than a move holds) turns a lost verdict into an unknown one.
+//
 // Moves that only prepare. Some moves help only through a later move that uses them:
 // emptying a column (only a king coming in uses it); moving a run off a face-up card onto
 // that card's twin (the card going up, or the twin of the run's head coming onto it);
@@ -49,7 +76,9 @@
 // use, and the search makes it only when a use is possible at once. Whether a card
 // coming onto another is itself worth it is followed down the ladder: cards that wait
 // anywhere (a foundation, at any depth, or the waste in draw one) count only as steps
-// towards a tableau move that is worth it in itself.
+// towards a tableau move that is worth it in itself. A foundation card is a step also
+// when a card under it in its foundation is one: that card can only come down after it
+// (so a waste card may come down to take a foundation card whose leaving frees another).
 //
 // Twin swaps. Moving a run off a card onto its twin, only for the twin of the run's head
 // to come onto the card, ends with the two runs on the two twins the other way round
@@ -127,6 +156,26 @@ enum class MoveKind : uint8_t {
     FoundationToColumn
 };
 
+// The foundation cards a move brings down first (see parkTops): for each, in order, the
+// suit whose top card comes down and the column it goes onto, five bits, twelve a word.
+struct ParkSteps {
+    static constexpr int kPerWord = 12;
+    uint64_t word[2] = {};
+
+    ParkSteps with(int i, int suit, int column) const {
+        ParkSteps next = *this;
+        next.word[i / kPerWord] |= static_cast<uint64_t>(suit | column << 2)
+                                   << (5 * (i % kPerWord));
+        return next;
+    }
+    int suit(int i) const {
+        return static_cast<int>(word[i / kPerWord] >> (5 * (i % kPerWord)) & 3);
+    }
+    int column(int i) const {
+        return static_cast<int>(word[i / kPerWord] >> (5 * (i % kPerWord) + 2) & 7);
+    }
+};
+
 struct Move {
     MoveKind kind;
     uint8_t from;     // column, or suit for a foundation card
@@ -135,6 +184,24 @@ struct Move {
     uint8_t drawn;    // waste moves: the cursor that puts the card on top of pile 11
     uint8_t visible;  // waste moves: cards visible in pile 11 there
     int16_t score;    // move ordering, higher first
+    // Foundation cards brought down first (see parkTops).
+    uint8_t parks = 0;
+    ParkSteps parkSteps = {};
+};
+
+constexpr int kMaxParks = 2 * ParkSteps::kPerWord;
+
+// A card that may land on a foundation card brought down (see parkTops), and how: from
+// the waste at a cursor, or from a column at a place (the run on it grows by the cards
+// brought down onto it), leaving `under`, which must then still go up (-1: no such test).
+struct Lander {
+    MoveKind kind;
+    uint8_t from;
+    uint8_t place;
+    uint8_t drawn;
+    uint8_t visible;
+    int8_t under;
+    int16_t score;
 };
 
 struct Reach {
@@ -248,6 +315,13 @@ class Search {
     void finish(State& s, std::vector<KlondikeMove>* line) const;
     static bool isWon(const State& s);
     int generate(const State& s, Move* out) const;
+    bool parking() const { return options_.parkTops && options_.dominance; }
+    int addParkings(const State& s, const Lander* landers, uint64_t ready, Move* out,
+                    int count) const;
+    using Parked = std::function<void(const State&, ParkSteps steps, int parks, int column)>;
+    void bringDown(const State& s, int card, ParkSteps steps, int parks, const Parked& done) const;
+    void placeDown(const State& s, int card, ParkSteps steps, int parks, const Parked& done) const;
+    void applyParks(State& s, const Move& move, std::vector<KlondikeMove>* line) const;
     bool onPath(const Key& key) const;
     std::vector<KlondikeMove> lineFor(const std::vector<Move>& path) const;
     std::vector<Move> depthFirstPath() const;
@@ -281,6 +355,9 @@ class Search {
     uint64_t workBytes_ = 0;  // memory besides the table: stack and move lists, or waiting states
     uint64_t peakBytes_ = 0;
     double start_ = 0;
+    // A move list was cut short (too many moves or cards brought down): a search that
+    // finds no win then proves nothing.
+    mutable bool truncated_ = false;
 };
 
 Search::Search(const SolverOptions& options, const KlondikePosition& position)
@@ -432,6 +509,7 @@ void Search::putOnColumn(State& s, int column, int card) const {
 }
 
 void Search::apply(State& s, const Move& move, std::vector<KlondikeMove>* line) const {
+    if (move.parks > 0) applyParks(s, move, line);
     switch (move.kind) {
         case MoveKind::ColumnToColumn: {
             Column& source = s.column[move.from];
@@ -492,7 +570,7 @@ void Search::autoplay(State& s, std::vector<KlondikeMove>* line) const {
             if (column.size() == 0) continue;
             const int card = column.top();
             if (s.foundation[cardSuit(card)] + 1 == cardValue(card) &&
-                isSafeToFoundation(s, card)) {
+                (isSafeToFoundation(s, card) || (parking() && column.up >= 2))) {
                 apply(s, Move{MoveKind::ColumnToFoundation, static_cast<uint8_t>(c), 0, 1, 0, 0, 0},
                       line);
                 changed = true;
@@ -603,7 +681,10 @@ int Search::generate(const State& s, Move* out) const {
         auto comes = [&](int other) {
             if (has(faceUp, other)) return worthMoving(other);
             if (has(reach.cards, other)) return drawThree() || self(self, other);
-            if (onFoundation(other)) return self(self, other);
+            // A foundation card that comes down also lets the cards under it follow.
+            for (int below = cardValue(other); below >= 2 && onFoundation(other); --below) {
+                if (self(self, cardIndex(below, cardSuit(other)))) return true;
+            }
             return false;
         };
         memo = comes(lower) || comes(cardTwin(lower));
@@ -612,7 +693,9 @@ int Search::generate(const State& s, Move* out) const {
     auto worthComing = [&](int card) {
         if (has(faceUp, card)) return worthMoving(card);
         if (has(reach.cards, card)) return drawThree() || landing(landing, card);
-        if (onFoundation(card)) return landing(landing, card);
+        for (int below = cardValue(card); below >= 2 && onFoundation(card); --below) {
+            if (landing(landing, cardIndex(below, cardSuit(card)))) return true;
+        }
         return false;
     };
     bool kingWaiting = false;
@@ -730,6 +813,8 @@ int Search::generate(const State& s, Move* out) const {
     for (int suit = 0; suit < kSuitCount; ++suit) {
         const int value = s.foundation[suit];
         if (value < 2) continue;
+        // Brought down onto a card, it would go straight back up: parkings bring it down.
+        if (parking() && value != kKing) continue;
         const int card = cardIndex(value, suit);
         const std::array<int, 2> targets =
             value == kKing ? std::array<int, 2>{firstEmpty, -1} : homes(card);
@@ -743,6 +828,55 @@ int Search::generate(const State& s, Move* out) const {
         }
     }
 
+    // Parkings: only cards one lower than a foundation card, of the other colour, may land.
+    uint64_t lowers = 0;
+    for (int suit = 0; parking() && suit < kSuitCount; ++suit) {
+        for (int value = 2; value <= s.foundation[suit]; ++value) {
+            const int lower = cardIndex(value - 1, cardIsRed(cardIndex(value, suit)) ? 0 : 1);
+            lowers |= uint64_t{1} << lower | uint64_t{1} << cardTwin(lower);
+        }
+    }
+    if ((lowers & (faceUp | reach.cards)) != 0) {
+        // The same tests as for any move of these cards, made on this table: the cards
+        // brought down change none of them but whether the card under a run still goes up
+        // (checked once they are down), and can only make fewer cards worth bringing.
+        Lander landers[kCardCount];
+        uint64_t ready = 0;
+        auto lander = [&](int card, MoveKind kind, int from, int at, int drawn, int visible,
+                          int under, int score) {
+            landers[card] = Lander{kind,
+                                   static_cast<uint8_t>(from),
+                                   static_cast<uint8_t>(at),
+                                   static_cast<uint8_t>(drawn),
+                                   static_cast<uint8_t>(visible),
+                                   static_cast<int8_t>(under),
+                                   static_cast<int16_t>(score)};
+            ready |= uint64_t{1} << card;
+        };
+        for (int c = 0; c < kColumnCount; ++c) {
+            const Column& column = s.column[c];
+            for (int j = column.down; j < column.size(); ++j) {
+                const int card = column.cards[j];
+                if (!has(lowers, card)) continue;
+                if (j == column.down && column.down > 0)
+                    lander(card, MoveKind::ColumnToColumn, c, j, 0, 0, -1, 80 + 2 * column.down);
+                else if (j == 0 && kingWaiting)
+                    lander(card, MoveKind::ColumnToColumn, c, j, 0, 0, -1, 35);
+                else if (j > 0 && fitsFoundation(s, column.cards[j - 1]))
+                    lander(card, MoveKind::ColumnToColumn, c, j, 0, 0, column.cards[j - 1], 45);
+            }
+        }
+        for (int r = 0; r < reach.count; ++r) {
+            const int card = s.cycle[reach.drawn[r] - 1];
+            // In draw one a waste card comes down only for a card to land on it.
+            if (!has(lowers, card) || (!drawThree() && !landing(landing, card))) continue;
+            const int cost = std::min<int>(reach.taps[r], 20);
+            lander(card, MoveKind::WasteToColumn, 0, 0, reach.drawn[r], reach.visible[r], -1,
+                   50 - cost);
+        }
+        if (ready != 0) count = addParkings(s, landers, ready, out, count);
+    }
+
     // Insertion sort: the lists are short, and equal scores keep their order.
     for (int i = 1; i < count; ++i) {
         const Move move = out[i];
@@ -751,6 +885,91 @@ int Search::generate(const State& s, Move* out) const {
         out[j] = move;
     }
     return count;
+}
+
+// Parkings (see parkTops at the top of the file): every foundation card that a card of
+// `landers` fits on is brought down in every way, and each such card lands on it.
+int Search::addParkings(const State& s, const Lander* landers, uint64_t ready, Move* out,
+                        int count) const {
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        for (int value = 2; value <= s.foundation[suit]; ++value) {
+            const int card = cardIndex(value, suit);
+            const int lower = cardIndex(value - 1, cardIsRed(card) ? 0 : 1);
+            const int fits[2] = {lower, cardTwin(lower)};
+            if ((ready >> fits[0] & 1) == 0 && (ready >> fits[1] & 1) == 0) continue;
+            bringDown(s, card, {}, 0, [&](const State& t, ParkSteps steps, int parks, int column) {
+                for (int landerCard : fits) {
+                    if ((ready >> landerCard & 1) == 0) continue;
+                    const Lander& lander = landers[landerCard];
+                    if (lander.under >= 0 && !fitsFoundation(t, lander.under)) continue;
+                    const bool fromColumn = lander.kind == MoveKind::ColumnToColumn;
+                    if (fromColumn && lander.from == column) continue;
+                    if (count == kMaxMoves) {
+                        truncated_ = true;
+                        return;
+                    }
+                    const int cards = fromColumn ? t.column[lander.from].size() - lander.place : 1;
+                    out[count++] = Move{lander.kind,
+                                        lander.from,
+                                        static_cast<uint8_t>(column),
+                                        static_cast<uint8_t>(cards),
+                                        lander.drawn,
+                                        lander.visible,
+                                        static_cast<int16_t>(lander.score - 5),
+                                        static_cast<uint8_t>(parks),
+                                        steps};
+                }
+            });
+        }
+    }
+    return count;
+}
+
+// Every way to bring `card` down from its foundation, after the cards above it there.
+void Search::bringDown(const State& s, int card, ParkSteps steps, int parks,
+                       const Parked& done) const {
+    if (s.foundation[cardSuit(card)] == cardValue(card)) {
+        placeDown(s, card, steps, parks, done);
+        return;
+    }
+    bringDown(s, card + 4, steps, parks, [&](const State& t, ParkSteps tSteps, int tParks, int) {
+        placeDown(t, card, tSteps, tParks, done);
+    });
+}
+
+// Every way to put `card`, its foundation's top, onto a card one higher of the other
+// colour: a column's top card, or a foundation card brought down first.
+void Search::placeDown(const State& s, int card, ParkSteps steps, int parks,
+                       const Parked& done) const {
+    if (cardValue(card) == kKing) return;
+    auto lay = [&](const State& t, ParkSteps tSteps, int tParks, int column) {
+        if (tParks == kMaxParks) {
+            truncated_ = true;
+            return;
+        }
+        State laid = t;
+        --laid.foundation[cardSuit(card)];
+        putOnColumn(laid, column, card);
+        done(laid, tSteps.with(tParks, cardSuit(card), column), tParks + 1, column);
+    };
+    const int higher = cardIndex(cardValue(card) + 1, cardIsRed(card) ? 0 : 1);
+    for (int host : {higher, cardTwin(higher)}) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (s.column[c].size() > 0 && s.column[c].top() == host) lay(s, steps, parks, c);
+        }
+        if (s.foundation[cardSuit(host)] >= cardValue(host)) bringDown(s, host, steps, parks, lay);
+    }
+}
+
+void Search::applyParks(State& s, const Move& move, std::vector<KlondikeMove>* line) const {
+    for (int i = 0; i < move.parks; ++i) {
+        const int suit = move.parkSteps.suit(i);
+        const int column = move.parkSteps.column(i);
+        const int card = cardIndex(s.foundation[suit], suit);
+        --s.foundation[suit];
+        putOnColumn(s, column, card);
+        if (line) line->push_back(KlondikeMove::move(kFirstFoundationPile + suit, column, 1));
+    }
 }
 
 bool Search::onPath(const Key& key) const {
@@ -874,7 +1093,7 @@ SolverResult Search::runDepthFirst() {
         if (count == 0) continue;
         frames_.push_back(Frame{at, key, begin, begin + static_cast<uint32_t>(count), begin});
     }
-    return done(Verdict::Lost);
+    return done(truncated_ ? Verdict::Unknown : Verdict::Lost);
 }
 
 // States waiting in the best-first search are kept packed: the face-down cards and the
@@ -988,7 +1207,7 @@ SolverResult Search::runBestFirst() {
             push(child, node, moves[i]);
         }
     }
-    return finishResult(Verdict::Lost, std::move(result));
+    return finishResult(truncated_ ? Verdict::Unknown : Verdict::Lost, std::move(result));
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ struct SolverOptions {
     // With pruning: a card that fits its foundation, lies on a face-up card and is wanted
     // on the table by no card goes up at once (see KlondikeSolver.cpp).
     bool runTopsUp = true;
+    // With pruning: every card that fits its foundation and lies on a face-up card goes
+    // up, and moves bring foundation cards back down only as steps of a move that lands a
+    // card on one of them (see KlondikeSolver.cpp).
+    bool parkTops = true;
     // Set from another thread to give up early (the verdict is then Unknown).
     const std::atomic<bool>* cancel = nullptr;
 };

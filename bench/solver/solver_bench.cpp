@@ -2,14 +2,16 @@
 // one thread per deal across the cores, side by side with the previous solver.
 //
 //   bench_solver [--deals N] [--threads N] [--seconds S] [--check-seconds S]
-//                [--first-seed N] [--draw 1|3]
+//                [--first-seed N] [--draw 1|3] [--seeds N,N,...]
+//                [--each 1]
 //
 // For each draw count it prints the share of deals won, lost and still unknown within
-// 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (wide
-// table slots, children made one at a time, run tops not sent up), both with the same
-// memory cap, with the ratio of deals decided; then the soundness check: every deal the
-// solver calls lost is searched again by the plain search (no pruning, strict safe
-// moves) with a generous budget, and every disagreement is printed.
+// 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (run tops
+// not all sent up, foundation cards brought down one by one), both with the same memory
+// cap, with the ratio of deals decided; then the soundness check: every deal the solver
+// calls lost is searched again by the plain search (no pruning, strict safe moves) with a
+// generous budget, and every disagreement is printed. --seeds runs the listed deals
+// instead of a range (the hard ones, say); --each 1 prints every deal's outcome in both.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -43,10 +45,16 @@ struct Settings {
     double checkSeconds = 30;
     uint64_t firstSeed = 1'000'000;
     int onlyDraw = 0;
+    std::vector<uint64_t> seeds;  // when given, these deals instead of a range
+    bool each = false;            // print every deal's outcome in both searches
 };
 
+uint64_t seedOf(const Settings& settings, size_t i) {
+    return settings.seeds.empty() ? settings.firstSeed + i : settings.seeds[i];
+}
+
 KlondikeDeal dealOf(const Settings& settings, size_t i) {
-    return KlondikeDeal::shuffled(settings.firstSeed + i);
+    return KlondikeDeal::shuffled(seedOf(settings, i));
 }
 
 // Runs `solve` on deal i for every i with `wanted(i)`, across the threads.
@@ -128,7 +136,20 @@ bool parse(int argc, char** argv, Settings& settings) {
             settings.firstSeed = std::strtoull(value, nullptr, 10);
         else if (arg == "--draw")
             settings.onlyDraw = std::atoi(value);
-        else {
+        else if (arg == "--each")
+            settings.each = std::atoi(value) != 0;
+        else if (arg == "--seeds") {
+            for (const char* at = value; *at != '\0';) {
+                char* end = nullptr;
+                settings.seeds.push_back(std::strtoull(at, &end, 10));
+                if (end == at) {
+                    std::fprintf(stderr, "bad seed list %s\n", value);
+                    return false;
+                }
+                at = *end == ',' ? end + 1 : end;
+            }
+            settings.deals = static_cast<int>(settings.seeds.size());
+        } else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return false;
         }
@@ -157,7 +178,7 @@ int checkLost(const Settings& settings, const SolverOptions& options,
         if (check[i].verdict == Verdict::Won) {
             ++disagreements;
             std::printf("    DISAGREEMENT on seed %llu draw %d: solver lost, plain search won\n",
-                        static_cast<unsigned long long>(settings.firstSeed + i), options.drawCount);
+                        static_cast<unsigned long long>(seedOf(settings, i)), options.drawCount);
         }
     }
     return disagreements;
@@ -168,9 +189,12 @@ int checkLost(const Settings& settings, const SolverOptions& options,
 int main(int argc, char** argv) {
     Settings settings;
     if (!parse(argc, argv, settings)) return 2;
-    std::printf("%d deals from seed %llu, %d threads, %.0f s budget per deal\n", settings.deals,
-                static_cast<unsigned long long>(settings.firstSeed), settings.threads,
-                settings.seconds);
+    if (settings.seeds.empty())
+        std::printf("%d deals from seed %llu", settings.deals,
+                    static_cast<unsigned long long>(settings.firstSeed));
+    else
+        std::printf("%d given deals", settings.deals);
+    std::printf(", %d threads, %.0f s budget per deal\n", settings.threads, settings.seconds);
     std::vector<double> limits;
     for (double limit : {0.1, 1.0, 10.0, 30.0}) {
         if (limit <= settings.seconds) limits.push_back(limit);
@@ -192,11 +216,17 @@ int main(int argc, char** argv) {
         report("solver (256 MB per search)", solver, limits);
 
         SolverOptions previous = options;
-        previous.compactTable = false;
-        previous.lookahead = false;
-        previous.runTopsUp = false;
+        previous.parkTops = false;
         const std::vector<Outcome> before = runAll(settings, previous, all);
         report("previous solver (256 MB per search)", before, limits);
+        for (size_t i = 0; settings.each && i < solver.size(); ++i) {
+            std::printf(
+                "    seed %llu: solver %s %.2f s %llu states, previous %s %.2f s %llu states\n",
+                static_cast<unsigned long long>(seedOf(settings, i)),
+                verdictName(solver[i].verdict), solver[i].seconds,
+                static_cast<unsigned long long>(solver[i].states), verdictName(before[i].verdict),
+                before[i].seconds, static_cast<unsigned long long>(before[i].states));
+        }
         for (double limit : limits) {
             const int ours = decidedWithin(solver, limit);
             const int theirs = decidedWithin(before, limit);

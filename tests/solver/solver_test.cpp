@@ -228,6 +228,140 @@ TEST(KlondikeSolver, TwoFoundationCardsComeBackAsALadder) {
     }
 }
 
+// Each hand-made table with the pruned search (every run top sent up, foundation cards
+// brought down within a move) and with the plain one, in both draw counts: won, and the
+// line replays.
+void expectWonEverywhere(const KlondikePosition& position, const char* name) {
+    for (int draw : {1, 3}) {
+        for (bool dominance : {true, false}) {
+            const SolverResult result = solveWith(position, draw, dominance);
+            ASSERT_EQ(result.verdict, Verdict::Won) << name << " draw " << draw << dominance;
+            const ReplayOutcome replay = replayFrom(position, draw, result);
+            EXPECT_TRUE(replay.accepted) << name << ": " << replay.error;
+            EXPECT_EQ(replay.foundationCards, 52) << name;
+        }
+    }
+}
+
+// The cards of no foundation, pile or column of `position`, highest first, as the stock
+// from its bottom up: the low cards are drawn first.
+std::vector<int> restAsStock(const KlondikePosition& position) {
+    std::vector<bool> placed(kCardCount, false);
+    for (int c = 0; c < kColumnCount; ++c) {
+        for (int x : position.faceDown[c]) placed[x] = true;
+        for (int x : position.faceUp[c]) placed[x] = true;
+    }
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        for (int value = 1; value <= position.foundation[suit]; ++value)
+            placed[card(value, suit)] = true;
+    }
+    std::vector<int> stock;
+    for (int value = kKing; value >= 1; --value) {
+        for (int suit = 0; suit < kSuitCount; ++suit) {
+            if (!placed[card(value, suit)]) stock.push_back(card(value, suit));
+        }
+    }
+    return stock;
+}
+
+TEST(KlondikeSolver, ParkedCardLetsTheOneUnderItComeDown) {
+    // The three of spades covers the two and fits only on the four of hearts, which lies
+    // under the five in its foundation (the four of diamonds is buried under the king,
+    // and no column can empty). So the five of hearts is parked on the six of clubs, the
+    // four comes down onto the five of spades, and the three lands on it: a move with two
+    // cards brought down, the first of them not the one landed on.
+    constexpr int kDiamonds = 2;
+    constexpr int kClubs = 3;
+    KlondikePosition position;
+    position.foundation = {1, 5, 13, 4};
+    position.faceDown[0] = {card(2, kSpades)};
+    position.faceUp[0] = {card(3, kSpades)};
+    position.faceUp[1] = {card(6, kClubs)};
+    position.faceUp[2] = {card(5, kSpades)};
+    position.faceUp[3] = {card(13, kSpades)};
+    position.faceUp[4] = {card(13, kHearts)};
+    position.faceUp[5] = {card(13, kClubs)};
+    position.faceDown[6] = {card(6, kSpades)};
+    position.faceUp[6] = {card(12, kHearts)};
+    position.stock = restAsStock(position);
+    ASSERT_EQ(position.foundation[kDiamonds], 13);
+    expectWonEverywhere(position, "parked five");
+    for (int draw : {1, 3}) {
+        const SolverResult result = solveWith(position, draw);
+        ASSERT_GE(result.line.size(), 3u);
+        EXPECT_EQ(result.line[0], KlondikeMove::move(kFirstFoundationPile + kHearts, 1, 1));
+        EXPECT_EQ(result.line[1], KlondikeMove::move(kFirstFoundationPile + kHearts, 2, 1));
+        EXPECT_EQ(result.line[2], KlondikeMove::move(0, 2, 1));
+    }
+}
+
+TEST(KlondikeSolver, LoneCardThatFitsItsFoundationStaysForTheOneThatLandsOnIt) {
+    // The five of hearts fits its foundation but lies alone in its column: sent up, it
+    // could come back only onto a black six, and both lie under the three of clubs, which
+    // the four of clubs covers. So the four has to land on the five where it is (the five
+    // of diamonds would need a black six too), and a card that lies on no face-up card
+    // never goes up by itself.
+    constexpr int kClubs = 3;
+    KlondikePosition position;
+    position.foundation = {3, 4, 13, 2};
+    position.faceUp[0] = {card(5, kHearts)};
+    position.faceDown[1] = {card(6, kSpades), card(6, kClubs), card(3, kClubs)};
+    position.faceUp[1] = {card(4, kClubs)};
+    position.faceUp[2] = {card(13, kSpades)};
+    position.faceUp[3] = {card(13, kHearts)};
+    position.faceUp[4] = {card(13, kClubs)};
+    position.faceUp[5] = {card(12, kHearts)};
+    position.faceUp[6] = {card(12, kSpades)};
+    position.stock = restAsStock(position);
+    expectWonEverywhere(position, "lone five");
+    for (int draw : {1, 3}) {
+        const SolverResult result = solveWith(position, draw);
+        ASSERT_FALSE(result.line.empty());
+        EXPECT_EQ(result.line[0], KlondikeMove::move(1, 0, 1));
+    }
+}
+
+TEST(KlondikeSolver, WasteCardComesDownForALadderThatFreesCardsUnderFoundationTops) {
+    // From a random deal's play (seed 5505, draw one, 108 moves in), which the pruned
+    // search called lost: the four of spades covers the five of hearts and fits only on
+    // the five of diamonds, under the six in its foundation; the six fits only on the
+    // seven of clubs, under the eight in its foundation (the eight goes onto the nine of
+    // diamonds), and the seven only on the eight of diamonds, in the waste. So the eight
+    // of diamonds comes down onto the nine of clubs though no card lands on it at once
+    // that is worth it by itself: foundation cards that come down let those under them
+    // follow, and that counts as well.
+    KlondikePosition position;
+    position.faceUp[0] = {48, 47};
+    position.faceDown[1] = {26};
+    position.faceUp[1] = {49, 44};
+    position.faceUp[2] = {50, 45, 42, 39, 32, 29, 24, 21};
+    position.faceDown[3] = {51};
+    position.faceUp[3] = {34};
+    position.faceUp[4] = {46};
+    position.faceDown[5] = {41, 40, 8, 0, 16};
+    position.faceUp[5] = {13};
+    position.faceDown[6] = {20, 43, 9, 28, 25};
+    position.faceUp[6] = {38, 35};
+    position.foundation = {2, 0, 6, 8};
+    position.stock = {17, 37, 33, 12, 36};
+    position.waste = {4, 30};
+    ASSERT_EQ(position.faceUp[5][0], card(4, kSpades));
+    for (bool park : {true, false}) {
+        for (bool dominance : {true, false}) {
+            SolverOptions options;
+            options.drawCount = 1;
+            options.dominance = dominance;
+            options.parkTops = park;
+            options.maxStates = dominance ? 200'000 : 2'000'000;
+            const SolverResult result = KlondikeSolver(options).solve(position);
+            ASSERT_EQ(result.verdict, Verdict::Won) << park << dominance;
+            const ReplayOutcome replay = replayFrom(position, 1, result);
+            EXPECT_TRUE(replay.accepted) << replay.error;
+            EXPECT_EQ(replay.foundationCards, 52);
+        }
+    }
+}
+
 TEST(KlondikeSolver, GivesUpWithUnknownWhenTheBudgetIsSpent) {
     // A deal that takes more than three states, and a table beyond 4 MB, to decide under
     // either count (one of the benchmark's hardest); with and without the best-first probe.
@@ -358,10 +492,13 @@ TEST(KlondikeSolver, PrunedSearchWinsWhatThePlainSearchWins) {
     };
     // In the third (the benchmark's seed 1000338), a card that fits its foundation on a
     // face-up card stays there for a while, so that the one under it in its foundation can
-    // come down: sending every such card up at once lost it.
+    // come down: sending every such card up at once lost it. The fourth (seed 1000026) is
+    // won through a card landing on a foundation card brought back down for it; a slip in
+    // the colour of the cards that may land there lost it.
     const Case cases[] = {{"clubs-wait-draw3.txt", 3},
                           {"clubs-wait-draw1.txt", 1},
-                          {"parked-frees-under-draw3.txt", 3}};
+                          {"parked-frees-under-draw3.txt", 3},
+                          {"parked-lower-lands-draw1.txt", 1}};
     for (const Case& c : cases) {
         const std::string path =
             std::string(SOLITAIRE_SOURCE_DIR) + "/tests/fixtures/deals/pruning/" + c.file;
