@@ -159,7 +159,14 @@ void Trump::carryPositions(const std::function<engine::Vec2(engine::Vec2)>& to) 
 }
 
 void Trump::recordMove() {
-    states.pushBack(data->copy());
+    // Most cards take no part in a move: they share the record of the move before, so a
+    // long game holds one record per change of each card rather than 52 per move.
+    // Records are never changed once taken.
+    if (!states.empty() && states.back()->equal(data.get())) {
+        states.pushBack(states.back());
+    } else {
+        states.pushBack(data->copy());
+    }
     positions.push_back(getPosition());
 }
 

@@ -136,6 +136,11 @@ bool Texture::releasePixels() {
     return true;
 }
 
+void Texture::readAgainInBackground() {
+    if (surface_ || decoding_.valid() || path_.empty()) return;
+    decoding_ = std::async(std::launch::async, [path = path_] { return decode(path); });
+}
+
 int Texture::getPixelsWide() const {
     return pixelsWide_;
 }

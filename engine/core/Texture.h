@@ -41,6 +41,10 @@ class Texture : public Ref {
     // Frees the decoded pixels of a texture that can read them again from its file; true
     // when they are gone. A texture made from a surface keeps it.
     bool releasePixels();
+    // Starts reading the let-go pixels of a file's image again on a worker thread (nothing
+    // when they are held or already being read): a copy of a new size can then be made
+    // after a frame rather than in it.
+    void readAgainInBackground();
     bool holdsPixels() const { return surface_ != nullptr || decoding_.valid(); }
     const std::string& getPath() const { return path_; }
     // Unique per texture over the process life, so a renderer can cache by it safely.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -340,6 +341,41 @@ TEST_F(SurfaceRendererTest, TextIsDrawnInItsMeasuredBlockAndSetOnlyWhenItChanges
     label->setScale(1.5f);  // larger on screen: set again at the larger size
     renderer.render();
     EXPECT_EQ(renderer.canvas().texts().renders(), setOnce + 2);
+}
+
+// A clock's next second is set into the texture of the one it replaces, and the picture is
+// the one a texture of its own gives; a counter changing for a long game keeps only a few
+// of its old values.
+TEST_F(SurfaceRendererTest, AChangedTextOfTheSameSizeIsSetIntoTheTextureItReplaces) {
+    ASSERT_TRUE(SdlTextMeasure::install());
+    TextStyle style;
+    style.fontSize = 40;
+    RefPtr<TextNode> clock = TextNode::create("00:15", style);
+    clock->setPosition(300, 600);
+    scene->addChild(clock);
+
+    SurfaceRenderer renderer;
+    renderer.render();
+    const unsigned long made = renderer.canvas().texts().texturesMade();
+    clock->text = "00:16";
+    renderer.render();
+    EXPECT_EQ(renderer.canvas().texts().texturesMade(), made) << "the same size: reused";
+    EXPECT_EQ(renderer.canvas().texts().size(), 1u);
+
+    SurfaceRenderer fresh;
+    fresh.render();
+    ASSERT_EQ(fresh.canvas().texts().texturesMade(), 1u);
+    const SDL_Surface* a = renderer.surface();
+    const SDL_Surface* b = fresh.surface();
+    ASSERT_EQ(a->h * a->pitch, b->h * b->pitch);
+    EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->h * a->pitch)), 0);
+
+    for (int moves = 1; moves <= 300; ++moves) {
+        clock->text = "Moves: " + std::to_string(moves);
+        renderer.render();
+    }
+    EXPECT_LE(renderer.canvas().texts().size(), 40u);
+    EXPECT_LT(renderer.canvas().texts().texturesMade(), made + 10);
 }
 
 TEST_F(SurfaceRendererTest, AScreenshotIsThePngOfWhatWasDrawn) {

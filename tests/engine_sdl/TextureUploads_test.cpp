@@ -124,3 +124,66 @@ TEST_F(TextureUploadsTest, PreloadedImagesAreUploadedAheadAndUnshownOnesLetTheir
     // Shown after all: read again and drawn.
     EXPECT_TRUE(lean.get(hidden, 200, 1.0f).texture);
 }
+
+namespace {
+
+// A 2x picture of 800 x 400 pixels, large enough for a copy of its own size; transparent
+// on the right half when it is a sheet.
+std::string picture(const testing_support::TempDir& dir, const char* name, bool sheet) {
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 800, 400, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 30, 120, 60, 255));
+    SDL_Rect right{400, 0, 400, 400};
+    if (sheet) SDL_FillRect(art, &right, SDL_MapRGBA(art->format, 0, 0, 0, 0));
+    const std::string file = dir.path() + "/" + name;
+    IMG_SavePNG(art, file.c_str());
+    SDL_FreeSurface(art);
+    return file;
+}
+
+}  // namespace
+
+TEST_F(TextureUploadsTest, AnOpaquePictureDrawnWholeIsCopiedAtTheSizeDrawn) {
+    TextureUploads lean(renderer, TextureUploads::Size::Lean);
+    RefPtr<Texture> background = Texture::createWithFile(picture(dir, "bg.png", false));
+    const TextureUploads::Copy drawn = lean.get(background, 1, 0.375f, {300, 150});
+    EXPECT_EQ(widthOf(drawn), 300) << "not the halved 400";
+    EXPECT_TRUE(drawn.opaque);
+    EXPECT_FALSE(background->holdsPixels());
+    EXPECT_EQ(lean.bytes(), 300u * 150 * 4);
+    // A part of it at that density (the letterbox's bars) is drawn from the same copy.
+    EXPECT_EQ(lean.get(background, 1, 0.375f).texture, drawn.texture);
+    EXPECT_EQ(lean.size(), 1u);
+
+    // A sheet with transparent cells keeps its level: scaled in between, neighbours bleed.
+    RefPtr<Texture> sheet = Texture::createWithFile(picture(dir, "sheet2.png", true));
+    EXPECT_EQ(widthOf(lean.get(sheet, 1, 0.375f, {300, 150})), 400);
+}
+
+TEST_F(TextureUploadsTest, AGrownWindowsPictureIsReadAgainOffTheFrameAndCopiedAfterIt) {
+    TextureUploads lean(renderer, TextureUploads::Size::Lean);
+    RefPtr<Texture> background = Texture::createWithFile(picture(dir, "bg.png", false));
+    const TextureUploads::Copy first = lean.get(background, 1, 0.375f, {300, 150});
+    lean.purge(1, 600);
+
+    // Larger now: the copy there is serves while the file is read on a worker thread.
+    const TextureUploads::Copy meanwhile = lean.get(background, 2, 0.4f, {320, 160});
+    EXPECT_EQ(meanwhile.texture, first.texture);
+    EXPECT_TRUE(lean.copiesDue());
+    EXPECT_EQ(lean.get(background, 3, 0.4f, {320, 160}).texture, first.texture)
+        << "the next frame does not wait for it either";
+    ASSERT_TRUE(background->getSurface()) << "the read finished";
+    lean.makeDueCopies(3);
+    EXPECT_FALSE(lean.copiesDue());
+    const TextureUploads::Copy grown = lean.get(background, 4, 0.4f, {320, 160});
+    EXPECT_EQ(widthOf(grown), 320);
+    EXPECT_NE(grown.id, first.id) << "a new picture for the frame's comparison";
+    EXPECT_FALSE(background->holdsPixels());
+    lean.purge(4, 600);
+    EXPECT_EQ(lean.bytes(), 320u * 160 * 4);
+
+    // Smaller again: the larger copy serves at once, and a copy of the new size follows.
+    EXPECT_EQ(lean.get(background, 5, 0.375f, {300, 150}).texture, grown.texture);
+    ASSERT_TRUE(background->getSurface());
+    lean.makeDueCopies(5);
+    EXPECT_EQ(widthOf(lean.get(background, 6, 0.375f, {300, 150})), 300);
+}

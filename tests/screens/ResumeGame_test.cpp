@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cards/DealNumber.h"
+#include "klondike/KlondikeAdvisor.h"
 #include "klondike/SavedGame.h"
 #include "klondike/SolitaireKlondikeScene.h"
 #include "screens/MainMenuScene.h"
@@ -118,6 +119,14 @@ TEST_F(ResumeGameTest, AKeptGameThatDoesNotPlayIsSetAsideAndAFreshDealIsMade) {
 // game with no move has nothing to come back to: nothing is kept, and the next start finds
 // no file to refuse.
 TEST_F(ResumeGameTest, AHintBeforeTheFirstMoveKeepsNoGame) {
+    // The table search's hint, which always costs points. The solver's line may begin with
+    // a draw, which is free, and whether its search on the other thread is done by the
+    // press depends on the machine's load.
+    struct AdvisorOff {
+        KlondikeAdvisor::Mode was = KlondikeAdvisor::mode();
+        AdvisorOff() { KlondikeAdvisor::setMode(KlondikeAdvisor::Mode::Off); }
+        ~AdvisorOff() { KlondikeAdvisor::setMode(was); }
+    } advisorOff;
     for (bool leaveWhileMoving : {false, true}) {
         SCOPED_TRACE(leaveWhileMoving ? "left while the hint shows" : "left at rest");
         auto* game = startKlondike();

@@ -214,6 +214,20 @@ TEST_F(SpriteTest, EverySnapshotUndoneReturnsTheFirstPlaceAndFace) {
     EXPECT_EQ(c->getPosition(), Vec2(480, 810));
 }
 
+TEST_F(SpriteTest, ACardThatStaysSharesOneRecordUntilItMoves) {
+    auto c = card(0, 10, false, 6, 6, {780, 730});
+    for (int i = 0; i < 3; ++i) send(Trump::kMoveEvent);
+    moveTo(c, 8, 1, false, {280, 1010});
+    send(Trump::kMoveEvent);
+    const engine::RefVector<TrumpData>& states = c->getStates();
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states.at(0), states.at(2));
+    EXPECT_NE(states.at(2), states.at(3));
+    EXPECT_EQ(states.at(3)->getFieldX(), 8);
+    EXPECT_EQ(states.at(0)->getFieldX(), 6);
+    EXPECT_NE(states.at(3), c->getData()) << "a record, not the card's own data";
+}
+
 TEST_F(SpriteTest, CardThatDidNotMoveOnlyDropsItsSnapshot) {
     auto c = card(0, 10, false, 6, 6, {780, 730});
     send(Trump::kMoveEvent);

@@ -147,7 +147,7 @@ int DesktopBackend::run() {
     bool firstFrame = true;
     while (running_) {
         const std::uint64_t frameStart = SDL_GetPerformanceCounter();
-        bool wanted = pollEvents() || firstFrame;
+        bool wanted = pollEvents() || firstFrame || canvas_->copiesDue();
         if (!running_) break;
         if (loopIsPaused()) {
             SDL_Event event;
@@ -158,6 +158,13 @@ int DesktopBackend::run() {
         if (!wanted) {
             const double wait = FramePacing::idleWait(*Director::getInstance());
             if (wait > 0) {
+                // Play frees as much as it takes (texts, move records, the driver's
+                // buffers), scattered through the heap; once it rests, hand that back.
+                constexpr double kRestSeconds = 0.5;
+                constexpr unsigned long kBusyFrames = 60;
+                if (wait >= kRestSeconds && stats_.framesDrawn - framesAtTrim_ >= kBusyFrames) {
+                    giveBackFreedHeap();
+                }
                 ++stats_.idleSleeps;
                 sleepUntilDue(wait);
                 if (!running_) break;
@@ -211,10 +218,14 @@ void DesktopBackend::tickAndDraw(double dt) {
 // has them); glibc keeps what they freed in its heaps unless asked to give it back.
 void DesktopBackend::giveBackFreedImages() {
     constexpr std::size_t kWorthIt = 1 << 20;
-    if (canvas_->takeLetGo() < kWorthIt) return;
+    if (canvas_->takeLetGo() >= kWorthIt) giveBackFreedHeap();
+}
+
+void DesktopBackend::giveBackFreedHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    framesAtTrim_ = stats_.framesDrawn;
 }
 
 void DesktopBackend::draw() {

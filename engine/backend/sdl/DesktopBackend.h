@@ -82,6 +82,7 @@ class DesktopBackend {
     void tickAndDraw(double dt);
     void draw();
     void giveBackFreedImages();
+    void giveBackFreedHeap();
     void pace(std::uint64_t frameStart);
     void enterBackground();
     void enterForeground();
@@ -100,6 +101,7 @@ class DesktopBackend {
     bool running_ = false;
     bool background_ = false;
     Stats stats_;
+    unsigned long framesAtTrim_ = 0;  // frames drawn when the heap was last given back
 };
 
 }  // namespace engine

@@ -17,7 +17,8 @@ namespace {
 // Copies not drawn for this many frames are let go (about ten seconds of animation; an
 // idle game draws once a second, so there it is minutes).
 constexpr unsigned long kTextureIdleFrames = 600;
-constexpr std::size_t kMaxTextTextures = 256;
+// Texts not drawn in the last frame kept for their return (a dialog's, once it is closed).
+constexpr std::size_t kSpareTextTextures = 32;
 // A decoded image not drawn for this many frames lets its pixels go (longer than a fade
 // between screens, whose next screen draws only in its second half).
 constexpr unsigned long kUndrawnPixelFrames = 120;
@@ -121,7 +122,7 @@ bool SdlCanvas::endFrame() {
         wholeFrameDue_ = false;
     }
     uploads_.purge(frame_, kTextureIdleFrames);
-    texts_.purge(kMaxTextTextures);
+    texts_.purge(frame_, kSpareTextTextures);
     return drawn;
 }
 
@@ -130,6 +131,7 @@ bool SdlCanvas::endFrame() {
 // their pixels.
 void SdlCanvas::settleLoadedImages() {
     if (mode_ != Mode::Retained) return;
+    uploads_.makeDueCopies(frame_);
     const float density =
         viewport_.pixelsPerPoint() / Director::getInstance()->getContentScaleFactor();
     Director::getInstance()->getTextureCache()->forEachTexture(
@@ -217,7 +219,8 @@ void SdlCanvas::drawTexture(Texture* texture, const Rect& source, const Size& si
         std::max(std::hypot(toWorld.a, toWorld.b) * size.width / source.size.width,
                  std::hypot(toWorld.c, toWorld.d) * size.height / source.size.height) *
         k;
-    const TextureUploads::Copy copy = uploads_.get(texture, frame_, density);
+    const TextureUploads::Copy copy =
+        uploads_.get(texture, frame_, density, wholeOnScreen(*texture, source, size, toWorld));
     if (!copy.texture) return;
     // The source is in points with the image's top-left origin; the node's y goes up.
     const float u0 = source.getMinX() / points.width;
@@ -230,7 +233,26 @@ void SdlCanvas::drawTexture(Texture* texture, const Rect& source, const Size& si
                                {{0, size.height}, u0, top}};
     // Blending costs a software rasteriser dearly and changes nothing on opaque pixels.
     const bool blend = !copy.opaque || alpha < 255;
-    submit(copy.texture, texture->getId(), blend, corners, toWorld, Color4B(tint, alpha));
+    submit(copy.texture, copy.id, blend, corners, toWorld, Color4B(tint, alpha));
+}
+
+// The size in pixels of an image drawn whole and upright; 0 x 0 for any other draw.
+TextureUploads::Whole SdlCanvas::wholeOnScreen(const Texture& texture, const Rect& source,
+                                               const Size& size,
+                                               const AffineTransform& toWorld) const {
+    constexpr float kSlack = 0.01f;
+    const Size points = texture.getContentSize();
+    const bool allOfIt = std::fabs(source.getMinX()) < kSlack &&
+                         std::fabs(source.getMinY()) < kSlack &&
+                         std::fabs(source.size.width - points.width) < kSlack &&
+                         std::fabs(source.size.height - points.height) < kSlack;
+    if (!allOfIt || std::fabs(toWorld.b) > kSlack || std::fabs(toWorld.c) > kSlack) {
+        return {0, 0};
+    }
+    const Vec2 a = viewport_.toPixel(toWorld.apply({0, 0}));
+    const Vec2 b = viewport_.toPixel(toWorld.apply({size.width, size.height}));
+    return {static_cast<int>(std::lround(std::fabs(b.x - a.x))),
+            static_cast<int>(std::lround(std::fabs(b.y - a.y)))};
 }
 
 void SdlCanvas::fillRect(const Rect& rect, const AffineTransform& toWorld, Color4B color,

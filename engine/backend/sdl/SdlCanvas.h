@@ -51,6 +51,9 @@ class SdlCanvas : public Canvas {
     // ahead whose pixels are decoded, so the frame that first shows them need not, and
     // lets images loaded and not drawn for a while give up their decoded pixels.
     void settleLoadedImages();
+    // Images are being read again for copies of a new size (a window resized): frames
+    // should go on until settleLoadedImages has made them.
+    bool copiesDue() const { return uploads_.copiesDue(); }
     // The next frame is drawn whole (the window was uncovered, a screenshot wants it).
     void invalidate() { wholeFrameDue_ = true; }
     // The pixels the last endFrame drew again (all of them after invalidate).
@@ -82,6 +85,8 @@ class SdlCanvas : public Canvas {
                 const AffineTransform& toWorld, Color4B color);
     void record(const DrawCommand& command);
     void execute(const DrawCommand& command);
+    TextureUploads::Whole wholeOnScreen(const Texture& texture, const Rect& source,
+                                        const Size& size, const AffineTransform& toWorld) const;
     void drawUpright(const DrawCommand& command);
     void drawTriangles(const DrawCommand& command);
     void clear(const PixelRect& area);

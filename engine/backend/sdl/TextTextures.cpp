@@ -18,12 +18,12 @@ TextTextures::~TextTextures() {
 
 const TextTextures::Entry& TextTextures::get(const Key& key, unsigned long frame) {
     auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(key, render(key)).first;
+    if (it == entries_.end()) it = entries_.emplace(key, render(key, frame)).first;
     it->second.lastFrame = frame;
     return it->second;
 }
 
-TextTextures::Entry TextTextures::render(const Key& key) {
+TextTextures::Entry TextTextures::render(const Key& key, unsigned long frame) {
     ++renders_;
     Entry entry;
     // Ids share the space of texture ids in draw commands; the top bit keeps them apart.
@@ -31,25 +31,54 @@ TextTextures::Entry TextTextures::render(const Key& key) {
     TextLayout layout(fonts_.font(key.bold, key.pixelSize), key.text, key.wrapWidth);
     SDL_Surface* painted = layout.paint(key.align);
     if (!painted) return entry;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, painted);
     entry.width = painted->w;
     entry.height = painted->h;
-    SDL_FreeSurface(painted);
-    if (entry.texture) {
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.texture = reuseSpare(painted, frame);
+    if (!entry.texture) {
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, painted);
+        if (entry.texture) {
+            ++texturesMade_;
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        }
     }
+    SDL_FreeSurface(painted);
     return entry;
 }
 
-void TextTextures::purge(std::size_t maxEntries) {
-    if (entries_.size() <= maxEntries) return;
-    std::vector<std::pair<unsigned long, const Key*>> byAge;
-    byAge.reserve(entries_.size());
-    for (const auto& [key, entry] : entries_) byAge.emplace_back(entry.lastFrame, &key);
+SDL_Texture* TextTextures::reuseSpare(SDL_Surface* painted, unsigned long frame) {
+    // The spare drawn longest ago: the ones hidden last are the likeliest to come back.
+    auto spare = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const Entry& e = it->second;
+        if (!e.texture || e.lastFrame >= frame || e.width != painted->w || e.height != painted->h) {
+            continue;
+        }
+        if (spare == entries_.end() || e.lastFrame < spare->second.lastFrame) spare = it;
+    }
+    if (spare == entries_.end()) return nullptr;
+    SDL_Texture* texture = spare->second.texture;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+    SDL_Surface* pixels =
+        painted->format->format == format ? painted : SDL_ConvertSurfaceFormat(painted, format, 0);
+    const bool updated =
+        pixels && SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) == 0;
+    if (pixels && pixels != painted) SDL_FreeSurface(pixels);
+    if (!updated) return nullptr;
+    entries_.erase(spare);
+    return texture;
+}
+
+void TextTextures::purge(unsigned long frame, std::size_t maxSpares) {
+    std::vector<std::pair<unsigned long, const Key*>> byAge;  // the spares
+    for (const auto& [key, entry] : entries_) {
+        if (entry.lastFrame != frame) byAge.emplace_back(entry.lastFrame, &key);
+    }
+    if (byAge.size() <= maxSpares) return;
     std::sort(byAge.begin(), byAge.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::size_t drop = entries_.size() - maxEntries;
+    const std::size_t drop = byAge.size() - maxSpares;
     std::vector<Key> doomed;
     for (std::size_t i = 0; i < drop; ++i) doomed.push_back(*byAge[i].second);
     for (const Key& key : doomed) {
