@@ -64,6 +64,38 @@
 // they can only make rarer. A move list cut short (more moves than a list holds, or more
 // cards in one parking than a move holds) turns a lost verdict into an unknown one.
 //
+// Dead ends (`deadEnds`). Some tables are lost however the play goes, and the search
+// stops at them. Facts about what may happen from the table on, which once true stay
+// true: exposed(X), X has lain on top of its pile; moved(W), W has left the card under
+// it (a bottom card: its place); there(X), a stock or waste card X has been on top of
+// the waste; up(X), X has gone up. A fact holds only after its condition held:
+// - exposed(X), X in a column and not on top: moved(W) for the card W lying on X. Until
+//   W leaves, W stays directly on X (piles change at their tops, runs move whole).
+// - moved(W): up(W), or W heads a run (a card lower down would carry W along, still on
+//   its card). Heading a run needs W face up (now, or once exposed) and, on top of a
+//   pile, a card P one higher of the other colour. If P is up now: P and every card
+//   above it in its foundation come down first, each onto a card that is up now, there
+//   or exposed, or a king into an empty column. If P is in the stock or waste: landed(P),
+//   P has lain in a column; it needs there(P) (also to go up and come back down), and P
+//   on a card by the same rules as W, or a king in an empty column.
+//   If P is in a column: exposed(P), and P is not a card that stays under W until W
+//   moves: the card directly under W, or one under W with no face-up card between
+//   (nothing between them can leave first). A king needs an empty column: one empty
+//   now, or the column of a bottom card that has moved.
+// - there(X): always, in draw one. In draw three taking the top card of the waste shifts
+//   the cards after it in the cycle one place down, and the taps of a pass then reach
+//   the same cards as without it. So X gets there in this pass where the taps reach it
+//   or under the visible cards; in a later pass when its place in the cycle (from 0, the
+//   cards before it that have left taken out) is 3k + 2 or the last; else only once the
+//   card after it has left from above it. A card leaves only from there, to its
+//   foundation or onto a card.
+// - up(X): up for the card below X in its suit, and exposed(X) or there(X).
+// The facts that follow from the table by these rules include every fact that any line
+// from it makes true (along the line, each fact's condition held before the fact did).
+// A won line sends every card up, so a table from which some up(X) does not follow is
+// lost. The search looks after each move that covers a card, not after foundation moves:
+// these make a dead end only when the card sent up was the one place for another.
+//
 // Moves that only prepare. Some moves help only through a later move that uses them:
 // emptying a column (only a king coming in uses it); moving a run off a face-up card onto
 // that card's twin (the card going up, or the twin of the run's head coming onto it);
@@ -125,6 +157,20 @@ constexpr int kMaxCycle = 24;
 constexpr int kMaxMoves = 256;
 constexpr uint64_t kKingsMask = uint64_t{0xf} << 48;
 constexpr uint32_t kRootState = UINT32_MAX;
+constexpr uint64_t kAllCards = (uint64_t{1} << kCardCount) - 1;
+
+// kSuitUpTo[suit][v]: the cards of the suit from its ace to v.
+struct SuitMasks {
+    uint64_t upTo[kSuitCount][kKing + 1] = {};
+    constexpr SuitMasks() {
+        for (int suit = 0; suit < kSuitCount; ++suit) {
+            for (int v = 1; v <= kKing; ++v)
+                upTo[suit][v] = upTo[suit][v - 1] | uint64_t{1} << cardIndex(v, suit);
+        }
+    }
+    constexpr const uint64_t* operator[](int suit) const { return upTo[suit]; }
+};
+constexpr SuitMasks kSuitUpTo;
 
 struct Column {
     uint8_t down = 0;
@@ -306,6 +352,8 @@ class Search {
         s.columnKey[column] = keyOfColumn(s.column[column], column);
     }
 
+    bool provedLost(const State& s) const;
+    bool mayBeDeadEnd(const Move& move) const;
     void computeReach(const State& s, Reach& reach) const;
     void tapTo(State& s, int drawn, int visible, std::vector<KlondikeMove>* line) const;
     int takeWaste(State& s, int drawn, int visible, std::vector<KlondikeMove>* line) const;
@@ -605,6 +653,184 @@ bool Search::isWon(const State& s) {
         if (column.down > 0) return false;
     }
     return true;
+}
+
+// The facts of dead ends (see the top of the file), worked out with a list of the cards
+// to look at again: a card's facts can only change after a fact of the card on it, of a
+// card it could go onto, of the card below it in its suit, or (in the stock) of the
+// cards before it in the cycle.
+bool Search::provedLost(const State& s) const {
+    auto bit = [](int card) { return uint64_t{1} << card; };
+    uint64_t up = 0;
+    for (int suit = 0; suit < kSuitCount; ++suit) up |= kSuitUpTo[suit][s.foundation[suit]];
+    uint64_t inColumns = 0;
+    uint64_t faceUp = 0;
+    uint64_t exposed = 0;
+    uint64_t moved = 0;
+    uint64_t there = 0;   // stock and waste cards that can come to the top of the waste
+    uint64_t landed = 0;  // of those, the ones that can then lie in a column
+    uint8_t where[kCardCount];
+    uint8_t place[kCardCount];
+    bool empty = false;
+    // Each card once, then each new fact adds at most three cards (and the kings, once).
+    int pending[8 * kCardCount];
+    int count = 0;
+    for (int c = 0; c < kColumnCount; ++c) {
+        const Column& column = s.column[c];
+        if (column.size() == 0) empty = true;
+        for (int j = 0; j < column.size(); ++j) {
+            const int card = column.cards[j];
+            where[card] = static_cast<uint8_t>(c);
+            place[card] = static_cast<uint8_t>(j);
+            inColumns |= bit(card);
+            if (j >= column.down) {
+                faceUp |= bit(card);
+                pending[count++] = card;
+            }
+        }
+        if (column.size() > 0) exposed |= bit(column.top());
+    }
+    auto addChildren = [&](int card) {
+        if (cardValue(card) == 1) return;
+        const int child = cardIndex(cardValue(card) - 1, cardIsRed(card) ? 0 : 1);
+        pending[count++] = child;
+        pending[count++] = cardTwin(child);
+    };
+    auto bringThere = [&](int card) {
+        there |= bit(card);
+        pending[count++] = card;
+        addChildren(card);
+    };
+    // Every face-up card is on the list already, so the cards that could go onto these
+    // need not be added.
+    Reach reach;
+    if (drawThree()) computeReach(s, reach);
+    for (int i = 0; i < s.size; ++i) {
+        if (!drawThree() || (reach.cards & bit(s.cycle[i])) ||
+            (i >= s.drawn - s.visible && i < s.drawn)) {
+            there |= bit(s.cycle[i]);
+            pending[count++] = s.cycle[i];
+        }
+    }
+    const uint64_t upNow = up;
+    auto comesDown = [&](int card) {
+        const int suit = cardSuit(card);
+        for (int value = s.foundation[suit]; value >= cardValue(card); --value) {
+            const int down = cardIndex(value, suit);
+            if (value == kKing) {
+                if (!empty) return false;
+                continue;
+            }
+            const int parent = cardIndex(value + 1, cardIsRed(down) ? 0 : 1);
+            auto lands = [&](int p) {
+                return ((upNow | there) & bit(p)) || ((inColumns & exposed) & bit(p));
+            };
+            if (!lands(parent) && !lands(cardTwin(parent))) return false;
+        }
+        return true;
+    };
+    // P can be under `card` when it leaves its place (a run it heads, or the waste).
+    auto usable = [&](int parent, int card) {
+        if (there & bit(parent)) return (landed & bit(parent)) != 0;
+        if (upNow & bit(parent)) return comesDown(parent);
+        if (!(exposed & bit(parent))) return false;
+        if (!(inColumns & bit(card))) return true;
+        if (where[parent] != where[card] || place[parent] > place[card]) return true;
+        return place[card] > s.column[where[card]].down && place[parent] + 1 < place[card];
+    };
+    auto fitsSomewhere = [&](int card) {
+        if (cardValue(card) == kKing) return empty;
+        const int parent = cardIndex(cardValue(card) + 1, cardIsRed(card) ? 0 : 1);
+        return usable(parent, card) || usable(cardTwin(parent), card);
+    };
+    std::array<uint64_t, 6> lastLook{};
+    while (true) {
+        while (count > 0) {
+            const int card = pending[--count];
+            const bool lowerUp = cardValue(card) == 1 || (up & bit(card - 4)) != 0;
+            if (!(inColumns & bit(card))) {
+                if (!(there & bit(card))) continue;
+                if (!(up & bit(card)) && lowerUp) {
+                    up |= bit(card);
+                    if (cardValue(card) < kKing) pending[count++] = card + 4;
+                }
+                if (!(landed & bit(card)) && fitsSomewhere(card)) {
+                    landed |= bit(card);
+                    addChildren(card);
+                }
+                continue;
+            }
+            const Column& column = s.column[where[card]];
+            // Not on top, so some card lies on it.
+            if (!(exposed & bit(card)) && (moved & bit(column.cards[place[card] + 1]))) {
+                exposed |= bit(card);
+                addChildren(card);
+            }
+            if (!((exposed | faceUp) & bit(card))) continue;
+            if ((exposed & bit(card)) && !(up & bit(card)) && lowerUp) {
+                up |= bit(card);
+                if (cardValue(card) < kKing) pending[count++] = card + 4;
+            }
+            if ((moved & bit(card)) || !((up & bit(card)) || fitsSomewhere(card))) continue;
+            moved |= bit(card);
+            if (place[card] > 0) {
+                pending[count++] = column.cards[place[card] - 1];
+            } else if (!empty) {
+                empty = true;
+                for (int king = 4 * (kKing - 1); king < kCardCount; ++king) {
+                    if (inColumns & bit(king) & ~moved) pending[count++] = king;
+                }
+            }
+        }
+        if (up == kAllCards) break;
+        if (drawThree()) {
+            // Draw three: the cards of the cycle that get there (see the top of the file).
+            auto leaves = [&](int card) {
+                return (there & bit(card)) && ((up & bit(card)) || fitsSomewhere(card) ||
+                                               cardValue(card) == 1 || (up & bit(card - 4)));
+            };
+            bool allAfterLeave[kMaxCycle + 1];
+            allAfterLeave[s.size] = true;
+            for (int i = s.size - 1; i >= 0; --i)
+                allAfterLeave[i] =
+                    allAfterLeave[i + 1] && (i + 1 >= s.size || leaves(s.cycle[i + 1]));
+            int leaving = 0;
+            for (int i = 0; i < s.size; ++i) {
+                const int card = s.cycle[i];
+                if (!(there & bit(card))) {
+                    const bool reached = i % 3 == 2 || (leaving >= 1 && i % 3 == 0 && i >= 3) ||
+                                         (leaving >= 2 && i >= 2) || allAfterLeave[i] ||
+                                         leaves(s.cycle[i + 1]);
+                    if (reached) bringThere(card);
+                }
+                if (leaves(card)) ++leaving;
+            }
+        }
+        if (count > 0) continue;
+        // A card that could come down from a foundation depends on cards well above it,
+        // which the list does not follow: once nothing is left in it, every card is
+        // looked at again, until that changes nothing.
+        const std::array<uint64_t, 6> facts{up, exposed, moved, there, landed, uint64_t{empty}};
+        if (facts == lastLook) break;
+        lastLook = facts;
+        for (int c = 0; c < kColumnCount; ++c) {
+            const Column& column = s.column[c];
+            for (int j = 0; j < column.size(); ++j) {
+                if (!(moved & bit(column.cards[j]))) pending[count++] = column.cards[j];
+            }
+        }
+        for (int i = 0; i < s.size; ++i) {
+            if (~(up & landed) & bit(s.cycle[i])) pending[count++] = s.cycle[i];
+        }
+    }
+    return up != kAllCards;
+}
+
+// Foundation moves leave every fact as it was but one: the card sent up may no longer
+// come down. Looking only after the other moves saves most of the looks.
+bool Search::mayBeDeadEnd(const Move& move) const {
+    return options_.dominance && options_.deadEnds && move.kind != MoveKind::ColumnToFoundation &&
+           move.kind != MoveKind::WasteToFoundation;
 }
 
 int Search::generate(const State& s, Move* out) const {
@@ -1059,6 +1285,7 @@ SolverResult Search::runDepthFirst() {
         result.line = lineFor({});
         return done(Verdict::Won);
     }
+    if (options_.dominance && options_.deadEnds && provedLost(root_)) return done(Verdict::Lost);
     const Key rootKey = keyOf(root_);
     if (options_.transpositions) table_.insert(rootKey);
     reserveMoves(2 * kMaxMoves);
@@ -1085,6 +1312,7 @@ SolverResult Search::runDepthFirst() {
         workBytes_ = frames_.capacity() * sizeof(Frame) +
                      moves_.capacity() * (sizeof(Move) + sizeof(State) + sizeof(Key));
         if (outOfBudget()) return done(Verdict::Unknown);
+        if (mayBeDeadEnd(moves_[at]) && provedLost(children_[at])) continue;
         const uint32_t begin = moveTop_;
         // Growing first: the child's state moves with the lists.
         if (moves_.size() < begin + kMaxMoves) reserveMoves(2 * moves_.size());
@@ -1172,6 +1400,8 @@ SolverResult Search::runBestFirst() {
         result.line = lineFor({});
         return finishResult(Verdict::Won, std::move(result));
     }
+    if (options_.dominance && options_.deadEnds && provedLost(root))
+        return finishResult(Verdict::Lost, std::move(result));
     table_.insert(keyOf(root));
     auto push = [&](const State& s, uint32_t parent, const Move& move) {
         nodes.push_back(Node{arena.size(), parent, move});
@@ -1194,6 +1424,8 @@ SolverResult Search::runBestFirst() {
         // Each waiting state also has its place in one of the open lists.
         workBytes_ = arena.capacity() + nodes.capacity() * (sizeof(Node) + sizeof(uint32_t));
         if (outOfBudget()) return finishResult(Verdict::Unknown, std::move(result));
+        // Looked at when taken rather than when kept: most kept states are never taken.
+        if (node != 0 && mayBeDeadEnd(nodes[node].move) && provedLost(s)) continue;
         const int count = generate(s, moves.data());
         for (int i = 0; i < count; ++i) {
             State child = s;

@@ -53,6 +53,9 @@ struct SolverOptions {
     // up, and moves bring foundation cards back down only as steps of a move that lands a
     // card on one of them (see KlondikeSolver.cpp).
     bool parkTops = true;
+    // With pruning: stop at a table on which some card can provably never reach its
+    // foundation, whatever is played (see KlondikeSolver.cpp).
+    bool deadEnds = true;
     // Set from another thread to give up early (the verdict is then Unknown).
     const std::atomic<bool>* cancel = nullptr;
 };

@@ -7,11 +7,12 @@
 //
 // For each draw count it prints the share of deals won, lost and still unknown within
 // 0.1 s, 1 s and 10 s per deal, for the solver as it is and for the previous one (run tops
-// not all sent up, foundation cards brought down one by one), both with the same memory
-// cap, with the ratio of deals decided; then the soundness check: every deal the solver
-// calls lost is searched again by the plain search (no pruning, strict safe moves) with a
-// generous budget, and every disagreement is printed. --seeds runs the listed deals
-// instead of a range (the hard ones, say); --each 1 prints every deal's outcome in both.
+// not all sent up, foundation cards brought down one by one, no dead-end test), both with
+// the same memory cap, with the ratio of deals decided; then the soundness check: every
+// deal the solver calls lost is searched again by the plain search (no pruning, strict
+// safe moves) with a generous budget, and every disagreement is printed. --seeds runs the
+// listed deals instead of a range (the hard ones, say); --each 1 prints every deal's
+// outcome in both.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -166,6 +167,7 @@ int checkLost(const Settings& settings, const SolverOptions& options,
     plain.dominance = false;
     plain.looseSafety = false;
     plain.probeStates = 0;
+    plain.deadEnds = false;
     plain.maxSeconds = settings.checkSeconds;
     plain.maxBytes = 4 * kMemoryCap;
     const std::vector<Outcome> check =
@@ -217,6 +219,7 @@ int main(int argc, char** argv) {
 
         SolverOptions previous = options;
         previous.parkTops = false;
+        previous.deadEnds = false;
         const std::vector<Outcome> before = runAll(settings, previous, all);
         report("previous solver (256 MB per search)", before, limits);
         for (size_t i = 0; settings.each && i < solver.size(); ++i) {

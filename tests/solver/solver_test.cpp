@@ -88,6 +88,54 @@ KlondikePosition spadesInTheStock() {
     return p;
 }
 
+// The ten of spades lies on the six, over both red jacks: it can neither go up nor onto
+// a jack, so the six never comes free.
+KlondikePosition tenOverTheSixAndBothJacks() {
+    constexpr int kDiamonds = 2;
+    KlondikePosition p;
+    p.foundation = {5, 10, 10, 13};
+    p.faceDown[0] = {card(11, kHearts), card(11, kDiamonds), card(6, kSpades)};
+    p.faceUp[0] = {card(10, kSpades)};
+    for (int value : {7, 8, 9, 11, 12, 13}) p.stock.push_back(card(value, kSpades));
+    for (int suit : {kHearts, kDiamonds}) {
+        for (int value : {12, 13}) p.stock.push_back(card(value, suit));
+    }
+    return p;
+}
+
+// The two of spades covers the ace and fits only on a red three, deep in a full
+// foundation; a king could come down only into an empty column, and every column holds
+// one spade that nothing takes.
+KlondikePosition bothRedThreesBuried() {
+    KlondikePosition p;
+    p.foundation = {0, 13, 13, 13};
+    p.faceDown[0] = {card(1, kSpades)};
+    p.faceUp[0] = {card(2, kSpades)};
+    for (int column = 1; column < 7; ++column) p.faceUp[column] = {card(2 + column, kSpades)};
+    for (int value = 9; value <= 13; ++value) p.stock.push_back(card(value, kSpades));
+    return p;
+}
+
+// The eight of spades lies on the nine of diamonds, which has to go up first, in a run
+// on the nine of hearts: the run goes onto the jack of hearts, and the eight then onto
+// the nine of hearts, the card that was under it.
+KlondikePosition runUncoversItsParent() {
+    constexpr int kDiamonds = 2;
+    constexpr int kClubs = 3;
+    KlondikePosition p;
+    p.foundation = {6, 8, 8, 9};
+    p.faceDown[0] = {card(9, kHearts)};
+    p.faceUp[0] = {card(10, kClubs), card(9, kDiamonds), card(8, kSpades)};
+    p.faceUp[1] = {card(11, kHearts)};
+    p.faceDown[2] = {card(11, kClubs), card(11, kSpades), card(7, kSpades)};
+    p.faceUp[2] = {card(10, kDiamonds)};
+    for (int value : {9, 10, 12, 13}) p.stock.push_back(card(value, kSpades));
+    for (int value : {10, 12, 13}) p.stock.push_back(card(value, kHearts));
+    for (int value : {11, 12, 13}) p.stock.push_back(card(value, kDiamonds));
+    for (int value : {12, 13}) p.stock.push_back(card(value, kClubs));
+    return p;
+}
+
 }  // namespace
 
 TEST(KlondikeSolver, WinsInThreeMovesAndTheLineReplays) {
@@ -541,4 +589,115 @@ TEST(DealDifficulty, EffortAndLengthAddUp) {
         EXPECT_EQ(parseDifficulty(difficultyName(c.difficulty)), c.difficulty);
     }
     EXPECT_EQ(parseDifficulty("tricky"), std::nullopt);
+}
+
+TEST(KlondikeSolver, DeadEndsStopTheSearchOnlyWhereNoLineWins) {
+    // A table that is a dead end is lost at once, before any move (one state); the search
+    // without the test agrees. The others must be searched: the test must not fire there.
+    struct Case {
+        const char* name;
+        KlondikePosition position;
+        int draw;
+        bool deadEnd;
+    };
+    // Here the first tap of three shows the ace on top, and the two and three under it
+    // come to the top of the waste as the cards over them go up.
+    KlondikePosition aceOnTop = spadesInTheStock();
+    aceOnTop.stock = {card(13, kSpades), card(12, kSpades), card(11, kSpades),
+                      card(1, kSpades),  card(2, kSpades),  card(3, kSpades)};
+    const Case cases[] = {
+        {"ten over the six", tenOverTheSixAndBothJacks(), 1, true},
+        {"ten over the six", tenOverTheSixAndBothJacks(), 3, true},
+        {"red threes buried", bothRedThreesBuried(), 1, true},
+        {"red threes buried", bothRedThreesBuried(), 3, true},
+        // Only the two of spades on top of the waste could free the ace; in draw three
+        // it never gets there, in draw one it does.
+        {"spades in the stock", spadesInTheStock(), 3, true},
+        {"spades in the stock", spadesInTheStock(), 1, false},
+        {"ace on top of the first three", aceOnTop, 3, false},
+        {"run uncovers its parent", runUncoversItsParent(), 1, false},
+        {"run uncovers its parent", runUncoversItsParent(), 3, false},
+    };
+    for (const Case& c : cases) {
+        const SolverResult result = solveWith(c.position, c.draw);
+        SolverOptions without;
+        without.drawCount = c.draw;
+        without.deadEnds = false;
+        without.maxStates = 200'000;
+        const SolverResult searched = KlondikeSolver(without).solve(c.position);
+        EXPECT_EQ(result.verdict, searched.verdict) << c.name << " draw " << c.draw;
+        if (c.deadEnd) {
+            EXPECT_EQ(result.verdict, Verdict::Lost) << c.name << " draw " << c.draw;
+            EXPECT_EQ(result.states, 1u) << c.name << " draw " << c.draw;
+            EXPECT_EQ(solveWith(c.position, c.draw, false).verdict, Verdict::Lost) << c.name;
+        } else {
+            ASSERT_EQ(result.verdict, Verdict::Won) << c.name << " draw " << c.draw;
+            const ReplayOutcome replay = replayFrom(c.position, c.draw, result);
+            EXPECT_TRUE(replay.accepted) << c.name << ": " << replay.error;
+            EXPECT_EQ(replay.foundationCards, 52) << c.name;
+        }
+    }
+}
+
+TEST(KlondikeSolver, DeadEndsAgreeWithThePlainSearchOnRandomDeals) {
+    // Verdicts with the dead-end test, without it, and of the plain search agree wherever
+    // they are reached; the deals include lost ones the test decides at once.
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        const KlondikeDeal deal = KlondikeDeal::shuffled(seed);
+        for (int draw : {1, 3}) {
+            Verdict first = Verdict::Unknown;
+            for (int variant = 0; variant < 3; ++variant) {
+                SolverOptions options;
+                options.drawCount = draw;
+                options.maxStates = 20'000;
+                options.deadEnds = variant == 0;
+                options.dominance = variant != 2;
+                const SolverResult result = KlondikeSolver(options).solve(deal);
+                if (result.verdict == Verdict::Unknown) continue;
+                if (first == Verdict::Unknown) first = result.verdict;
+                EXPECT_EQ(result.verdict, first) << "seed " << seed << " draw " << draw;
+            }
+        }
+    }
+}
+
+TEST(KlondikeSolver, DeadEndsNeverFireOnATableOfAWinningLine) {
+    // Every table along a winning line is winnable, so the dead-end test, which alone
+    // decides a table in one state, must never call one lost. The stored deals and lines
+    // once caught it: in the first two a face-up card in a run could head a move without
+    // lying on top; in the third, cards under the top of a tap of three came to the top
+    // of the waste once the card over them went up.
+    struct Case {
+        const char* name;
+        int draw;
+    };
+    const Case cases[] = {
+        {"face-up-heads-draw1", 1}, {"face-up-heads-late-draw1", 1}, {"under-the-top-draw3", 3}};
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (const Case& c : cases) {
+        const std::string base =
+            std::string(SOLITAIRE_SOURCE_DIR) + "/tests/fixtures/deals/dead-ends/" + c.name;
+        const auto deal = KlondikeDeal::parse(read(base + ".txt"));
+        const auto line = parseLine(read(base + ".line.txt"));
+        ASSERT_TRUE(deal && line) << c.name;
+        const std::vector<int> cards(deal->cards().begin(), deal->cards().end());
+        RuleCheckerTable table(cards, c.draw);
+        const ReplayOutcome replay = replayText(table, formatLine(*line));
+        ASSERT_TRUE(replay.accepted && replay.foundationCards == 52) << c.name << replay.error;
+        KlondikePosition position = KlondikePosition::fromDeal(*deal);
+        for (size_t moves = 0; moves <= line->size(); ++moves) {
+            SolverOptions options;
+            options.drawCount = c.draw;
+            options.maxStates = 1;
+            options.probeStates = 0;
+            ASSERT_NE(KlondikeSolver(options).solve(position).verdict, Verdict::Lost)
+                << c.name << " after " << moves << " moves";
+            if (moves < line->size()) position = position.after((*line)[moves], c.draw);
+        }
+    }
 }
