@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "CanvasPixels.h"
 #include "engine/backend/sdl/SdlCanvas.h"
@@ -74,6 +75,27 @@ class RetainedCanvasTest : public ::testing::Test {
     Director* director = Director::getInstance();
 };
 
+// A real window on an accelerated renderer (OpenGL under Xvfb). These tests run under
+// xvfb-run (their own ctest entry); with SDL's dummy driver there is no such window.
+class RetainedCanvasUnderX : public RetainedCanvasTest {
+  protected:
+    void SetUp() override {
+        RetainedCanvasTest::SetUp();
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (driver && std::string(driver) == "dummy") GTEST_SKIP() << "needs a display (xvfb-run)";
+        window = Window::create(Window::Options{});
+        if (!window) GTEST_SKIP() << "no window";
+        retained.emplace(window->renderer(), SdlCanvas::Mode::Retained);
+    }
+    void TearDown() override {
+        retained.reset();
+        window.reset();
+        RetainedCanvasTest::TearDown();
+    }
+    std::unique_ptr<Window> window;
+    std::optional<SdlCanvas> retained;
+};
+
 bool isWhole(PixelRect r, const Viewport& v) {
     return r.x == 0 && r.y == 0 && r.w == v.pixelWidth() && r.h == v.pixelHeight();
 }
@@ -109,15 +131,9 @@ TEST_F(RetainedCanvasTest, AFrameThatDrawsTheSameIsNotDrawnAgain) {
 }
 
 // On an accelerated renderer (OpenGL under Xvfb) a changed frame redraws only the changed
-// rectangle; the picture must be exactly what a whole redraw gives. Runs under xvfb-run
-// (its own ctest entry); with SDL's dummy driver there is no such renderer.
-TEST_F(RetainedCanvasTest, UnderXAPartlyRedrawnFrameEqualsAWholeRedraw) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy") GTEST_SKIP() << "needs a display (xvfb-run)";
-    Window::Options options;
-    auto window = Window::create(options);
-    if (!window) GTEST_SKIP() << "no window";
-    SdlCanvas canvas(window->renderer(), SdlCanvas::Mode::Retained);
+// rectangle; the picture must be exactly what a whole redraw gives.
+TEST_F(RetainedCanvasUnderX, APartlyRedrawnFrameEqualsAWholeRedraw) {
+    SdlCanvas& canvas = *retained;
     if (!canvas.redrawsPartially()) GTEST_SKIP() << "no accelerated renderer";
     const Viewport v = window->viewport();
     auto readBack = [&] {
@@ -158,13 +174,8 @@ TEST_F(RetainedCanvasTest, UnderXAPartlyRedrawnFrameEqualsAWholeRedraw) {
 // A clock's change a second sends the driver the clock and what lies under it, not the
 // cards elsewhere on the table: each command costs a software OpenGL its setup even when
 // the clip rectangle leaves it nothing to paint.
-TEST_F(RetainedCanvasTest, UnderXAChangedClockSendsOnlyWhatTouchesItsRectangle) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy") GTEST_SKIP() << "needs a display (xvfb-run)";
-    Window::Options options;
-    auto window = Window::create(options);
-    if (!window) GTEST_SKIP() << "no window";
-    SdlCanvas canvas(window->renderer(), SdlCanvas::Mode::Retained);
+TEST_F(RetainedCanvasUnderX, AChangedClockSendsOnlyWhatTouchesItsRectangle) {
+    SdlCanvas& canvas = *retained;
     if (!canvas.redrawsPartially()) GTEST_SKIP() << "no accelerated renderer";
     const Viewport v = window->viewport();
     Table table;
@@ -180,13 +191,8 @@ TEST_F(RetainedCanvasTest, UnderXAChangedClockSendsOnlyWhatTouchesItsRectangle) 
 // A window that grows or shrinks between frames: the first frame of each size is drawn
 // whole and shown by a swap (copying a rectangle of the new size out of the old back buffer
 // would be an X error that ends the program), and the next change is drawn whole again.
-TEST_F(RetainedCanvasTest, UnderXAResizedWindowIsShownWholeAndTheGameGoesOn) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy") GTEST_SKIP() << "needs a display (xvfb-run)";
-    Window::Options options;
-    auto window = Window::create(options);
-    if (!window) GTEST_SKIP() << "no window";
-    SdlCanvas canvas(window->renderer(), SdlCanvas::Mode::Retained);
+TEST_F(RetainedCanvasUnderX, AResizedWindowIsShownWholeAndTheGameGoesOn) {
+    SdlCanvas& canvas = *retained;
     Table table;
     ASSERT_TRUE(frame(canvas, window->viewport()));
     canvas.present();
