@@ -48,6 +48,17 @@ void offerVisibleDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// Without a graphics card OpenGL is Mesa's software rasterizer, which by default starts a
+// thread per core and wakes them all for every draw. A frame here mostly redraws a small
+// rectangle (a clock, a dragged card), where waking fifteen threads cost more than their
+// share of the pixels: two threads, measured under Xvfb, cut the CPU of a resting table and
+// of a drag to less than half and keep a second core for a window drawn whole. A count the
+// player set stands.
+void limitSoftwareRasterThreads() {
+    constexpr int kOverwrite = 0;
+    setenv("LP_NUM_THREADS", "2", kOverwrite);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::create(const Options& options) {
@@ -72,6 +83,7 @@ bool Window::open(const Options& options) {
     design_ = options.design;
     iconFile_ = options.iconFile;
     offerVisibleDrivers();
+    limitSoftwareRasterThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (isSet("SDL_VIDEODRIVER")) {
             logError("window", "no video: %s", SDL_GetError());
