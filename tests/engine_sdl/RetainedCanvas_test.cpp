@@ -75,6 +75,10 @@ class RetainedCanvasTest : public ::testing::Test {
     Director* director = Director::getInstance();
 };
 
+bool isWhole(PixelRect r, const Viewport& v) {
+    return r.x == 0 && r.y == 0 && r.w == v.pixelWidth() && r.h == v.pixelHeight();
+}
+
 // A real window on an accelerated renderer (OpenGL under Xvfb). These tests run under
 // xvfb-run (their own ctest entry); with SDL's dummy driver there is no such window.
 class RetainedCanvasUnderX : public RetainedCanvasTest {
@@ -92,13 +96,18 @@ class RetainedCanvasUnderX : public RetainedCanvasTest {
         window.reset();
         RetainedCanvasTest::TearDown();
     }
+    // The first frame is shown by a swap, after which the back buffer is unknown: the next
+    // frame is drawn whole too. Partial redraws start after these two.
+    void showFirstFrames(const Viewport& v) {
+        ASSERT_TRUE(frame(*retained, v));
+        retained->present();
+        ASSERT_TRUE(frame(*retained, v));
+        EXPECT_TRUE(isWhole(retained->lastDamage(), v));
+        retained->present();
+    }
     std::unique_ptr<Window> window;
     std::optional<SdlCanvas> retained;
 };
-
-bool isWhole(PixelRect r, const Viewport& v) {
-    return r.x == 0 && r.y == 0 && r.w == v.pixelWidth() && r.h == v.pixelHeight();
-}
 
 }  // namespace
 
@@ -145,8 +154,7 @@ TEST_F(RetainedCanvasUnderX, APartlyRedrawnFrameEqualsAWholeRedraw) {
     };
 
     Table table;
-    ASSERT_TRUE(frame(canvas, v));
-    canvas.present();
+    showFirstFrames(v);
     table.change();
     ASSERT_TRUE(frame(canvas, v));
     const PixelRect damage = canvas.lastDamage();
@@ -179,23 +187,21 @@ TEST_F(RetainedCanvasUnderX, AChangedClockSendsOnlyWhatTouchesItsRectangle) {
     if (!canvas.redrawsPartially()) GTEST_SKIP() << "no accelerated renderer";
     const Viewport v = window->viewport();
     Table table;
-    ASSERT_TRUE(frame(canvas, v));
+    showFirstFrames(v);
     EXPECT_EQ(canvas.lastCommandsDrawn(), 5u);  // background, three cards, clock
-    canvas.present();
     table.clock->text = "Time 00:01";
     ASSERT_TRUE(frame(canvas, v));
     EXPECT_EQ(canvas.lastCommandsDrawn(), 2u) << "the background and the clock";
     canvas.present();
 }
 
-// A window that grows or shrinks between frames: the first frame of each size is drawn
-// whole and shown by a swap (copying a rectangle of the new size out of the old back buffer
-// would be an X error that ends the program), and the next change is drawn whole again.
+// A window that grows or shrinks between frames, the first time before its first frame (a
+// start in full screen): the first frame of each size is drawn whole and shown by a swap
+// (copying a rectangle of the new size out of the old back buffer would be an X error that
+// ends the program), and the next change is drawn whole again.
 TEST_F(RetainedCanvasUnderX, AResizedWindowIsShownWholeAndTheGameGoesOn) {
     SdlCanvas& canvas = *retained;
     Table table;
-    ASSERT_TRUE(frame(canvas, window->viewport()));
-    canvas.present();
     for (const auto& [w, h] : {std::pair{1200, 700}, {500, 640}, {900, 1000}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         SDL_SetWindowSize(window->sdlWindow(), w, h);
@@ -217,4 +223,29 @@ TEST_F(RetainedCanvasUnderX, AResizedWindowIsShownWholeAndTheGameGoesOn) {
         table.cards[1]->setOpacity(255);
         table.clock->text = "Time 00:00";
     }
+}
+
+// Full screen where no window manager grants it (Xvfb alone): SDL reports the screen's size
+// while the window on the server keeps its own. Frames are shown by swaps until the sizes
+// agree; copying a rectangle of the reported size would be an X error that ends the program.
+TEST_F(RetainedCanvasUnderX, AFullScreenTheServerNeverGrantsEndsNothing) {
+    SdlCanvas& canvas = *retained;
+    Table table;
+    ASSERT_TRUE(frame(canvas, window->viewport()));
+    canvas.present();
+    SDL_SetWindowFullscreen(window->sdlWindow(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_PumpEvents();
+    for (int i = 0; i < 3; ++i) {
+        table.change();
+        ASSERT_TRUE(frame(canvas, window->viewport()));
+        canvas.present();
+        table.cards[2]->setPosition(700, 600 + 10 * i);
+        ASSERT_TRUE(frame(canvas, window->viewport()));
+        canvas.present();
+    }
+    SDL_SetWindowFullscreen(window->sdlWindow(), 0);
+    SDL_PumpEvents();
+    table.change();
+    ASSERT_TRUE(frame(canvas, window->viewport()));
+    canvas.present();
 }

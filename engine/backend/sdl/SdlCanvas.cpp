@@ -153,17 +153,22 @@ void SdlCanvas::present() {
     }
 }
 
-// The back buffer holds the last frame unless the drawable changed size. A drawable of a
-// new size is shown by a swap, which makes the driver take the new size: copying a
-// rectangle of the new size out of a back buffer of the old one is an X error.
+// The back buffer holds the last frame unless the drawable changed size. A frame of a new
+// size is shown by a swap, which makes the driver take the new size: copying a rectangle of
+// the new size out of a back buffer of the old one is an X error that ends the program. So
+// is the first frame (the back buffer has the size the window was made with, which a start
+// in full screen has changed since), and so is every frame while the window on the X server
+// has not yet the size SDL reports; a swap shows what of the frame fits.
 bool SdlCanvas::keepBackBuffer() {
     const int w = viewport_.pixelWidth();
     const int h = viewport_.pixelHeight();
-    const bool kept = pictureWidth_ == w && pictureHeight_ == h;
-    if (!kept && pictureWidth_ > 0) swapDue_ = true;  // the first frame's size is the buffer's
+    const bool sameSize = pictureWidth_ == w && pictureHeight_ == h;
     pictureWidth_ = w;
     pictureHeight_ = h;
-    return kept;
+    if (sameSize && copyFits_) return true;
+    copyFits_ = presenter_->drawableIs(w, h);
+    swapDue_ = true;
+    return false;
 }
 
 PixelRect SdlCanvas::wholeTarget() const {

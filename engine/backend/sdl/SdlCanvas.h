@@ -115,6 +115,7 @@ class SdlCanvas : public Canvas {
     int pictureHeight_ = 0;
     std::unique_ptr<SubBufferPresenter> presenter_;  // null: frames are swapped whole
     bool swapDue_ = false;  // the drawable changed size: show the next frame by a swap
+    bool copyFits_ = false;  // the X window has the size drawn: rectangles can be copied
 };
 
 }  // namespace engine

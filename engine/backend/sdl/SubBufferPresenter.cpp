@@ -34,13 +34,14 @@ std::unique_ptr<SubBufferPresenter> SubBufferPresenter::create(SDL_Renderer* ren
     auto drawable =
         reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
     auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
-    if (!query || !display || !drawable || !copy) return nullptr;
+    auto size = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+    if (!query || !display || !drawable || !copy || !size) return nullptr;
     // The renderer's context is current once it has drawn; a flush makes sure.
     SDL_RenderFlush(renderer);
     void* x = display();
     if (!x || !drawable() || !listed(query(x, 0), "GLX_MESA_copy_sub_buffer")) return nullptr;
     return std::unique_ptr<SubBufferPresenter>(
-        new SubBufferPresenter(renderer, copy, display, drawable));
+        new SubBufferPresenter(renderer, copy, display, drawable, size));
 }
 
 void SubBufferPresenter::present(const PixelRect& area, int height) {
@@ -50,6 +51,20 @@ void SubBufferPresenter::present(const PixelRect& area, int height) {
     if (!x || !target || area.empty()) return;
     // GL counts rows from the bottom.
     copy_(x, target, area.x, height - (area.y + area.h), area.w, area.h);
+}
+
+bool SubBufferPresenter::drawableIs(int width, int height) const {
+    constexpr int kGlxWidth = 0x801D;
+    constexpr int kGlxHeight = 0x801E;
+    SDL_RenderFlush(renderer_);
+    void* x = display_();
+    const unsigned long target = drawable_();
+    if (!x || !target) return false;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    query_(x, target, kGlxWidth, &w);
+    query_(x, target, kGlxHeight, &h);
+    return static_cast<int>(w) == width && static_cast<int>(h) == height;
 }
 
 }  // namespace engine

@@ -21,21 +21,29 @@ class SubBufferPresenter {
     // Sends what was drawn and copies `area` (pixels, top-left origin, of a drawable
     // `height` pixels high) to the window.
     void present(const PixelRect& area, int height);
+    // True when the window on the X server is `width` x `height` pixels, the size SDL reports.
+    // They differ for a while after a resize, and for good where no window manager grants a
+    // full screen: SDL then reports the screen's size for a window that kept its own, and a
+    // rectangle of the reported size is not in the back buffer.
+    bool drawableIs(int width, int height) const;
 
   private:
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w,
                                    int h);
     using CurrentDisplay = void* (*)();
     using CurrentDrawable = unsigned long (*)();
+    using QueryDrawable = void (*)(void* display, unsigned long drawable, int attribute,
+                                   unsigned int* value);
 
     SubBufferPresenter(SDL_Renderer* renderer, CopySubBuffer copy, CurrentDisplay display,
-                       CurrentDrawable drawable)
-        : renderer_(renderer), copy_(copy), display_(display), drawable_(drawable) {}
+                       CurrentDrawable drawable, QueryDrawable query)
+        : renderer_(renderer), copy_(copy), display_(display), drawable_(drawable), query_(query) {}
 
     SDL_Renderer* renderer_;
     CopySubBuffer copy_;
     CurrentDisplay display_;
     CurrentDrawable drawable_;
+    QueryDrawable query_;
 };
 
 }  // namespace engine
