@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/backend/sdl/IconPainter.h"
 #include "engine/core/ImageFile.h"
@@ -49,14 +50,19 @@ void offerVisibleDrivers() {
 }
 
 // Without a graphics card OpenGL is Mesa's software rasterizer, which by default starts a
-// thread per core and wakes them all for every draw. A frame here mostly redraws a small
-// rectangle (a clock, a dragged card), where waking fifteen threads cost more than their
-// share of the pixels: two threads, measured under Xvfb, cut the CPU of a resting table and
-// of a drag to less than half and keep a second core for a window drawn whole. A count the
-// player set stands.
-void limitSoftwareRasterThreads() {
+// thread per core and wakes them all for every draw. Most frames here redraw a small
+// rectangle (a clock, a dragged card), where waking them all costs more than their share
+// of the pixels; a frame drawn whole (a fade between screens) wants them. So it gets a
+// thread for each half a million pixels of the screen, which keeps a full-screen fade at
+// the frame rate (measured under Xvfb) and, on a 1920 x 1080 screen, four threads in place of
+// one per core. A count the player set stands.
+void limitSoftwareRasterThreads(int screenWidth, int screenHeight) {
+    constexpr double kPixelsPerThread = 500000;
+    const double pixels = static_cast<double>(screenWidth) * screenHeight;
+    const int cores = std::max(2, SDL_GetCPUCount());
+    const int threads = std::clamp(static_cast<int>(std::lround(pixels / kPixelsPerThread)), 2, cores);
     constexpr int kOverwrite = 0;
-    setenv("LP_NUM_THREADS", "2", kOverwrite);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), kOverwrite);
 }
 
 }  // namespace
@@ -83,7 +89,6 @@ bool Window::open(const Options& options) {
     design_ = options.design;
     iconFile_ = options.iconFile;
     offerVisibleDrivers();
-    limitSoftwareRasterThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (isSet("SDL_VIDEODRIVER")) {
             logError("window", "no video: %s", SDL_GetError());
@@ -101,6 +106,9 @@ bool Window::open(const Options& options) {
     int width = 0;
     int height = 0;
     initialSize(usable.w, usable.h, width, height);
+    SDL_Rect screen = usable;
+    SDL_GetDisplayBounds(0, &screen);
+    limitSoftwareRasterThreads(screen.w, screen.h);
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, width, height, flags);
