@@ -52,15 +52,18 @@ void offerVisibleDrivers() {
 // Without a graphics card OpenGL is Mesa's software rasterizer, which by default starts a
 // thread per core and wakes them all for every draw. Most frames here redraw a small
 // rectangle (a clock, a dragged card), where waking them all costs more than their share
-// of the pixels; a frame drawn whole (a fade between screens) wants them. So it gets a
-// thread for each half a million pixels of the screen, which keeps a full-screen fade at
-// the frame rate (measured under Xvfb) and, on a 1920 x 1080 screen, four threads in place of
-// one per core. A count the player set stands.
+// of the pixels; a frame drawn whole (a fade between screens) wants several. So it gets a
+// thread for each 700,000 pixels of the screen: measured under Xvfb, that keeps a fade across
+// a window of the screen's size at the frame rate (two threads for two million pixels drop
+// it to 40 frames a second), and on a 1920 x 1080 screen it is three threads in place of one
+// per core, which halves the CPU of a resting table and of a drag. A count the player set
+// stands.
 void limitSoftwareRasterThreads(int screenWidth, int screenHeight) {
-    constexpr double kPixelsPerThread = 500000;
+    constexpr double kPixelsPerThread = 700000;
     const double pixels = static_cast<double>(screenWidth) * screenHeight;
     const int cores = std::max(2, SDL_GetCPUCount());
-    const int threads = std::clamp(static_cast<int>(std::lround(pixels / kPixelsPerThread)), 2, cores);
+    const int threads =
+        std::clamp(static_cast<int>(std::lround(pixels / kPixelsPerThread)), 2, cores);
     constexpr int kOverwrite = 0;
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), kOverwrite);
 }
