@@ -44,11 +44,18 @@ std::unique_ptr<SubBufferPresenter> SubBufferPresenter::create(SDL_Renderer* ren
         new SubBufferPresenter(renderer, copy, display, drawable, size));
 }
 
-void SubBufferPresenter::present(const PixelRect& area, int height) {
+// Sends what was drawn and finds the window it went to: false when there is none.
+bool SubBufferPresenter::flushToWindow(void*& display, unsigned long& drawable) const {
     SDL_RenderFlush(renderer_);
-    void* x = display_();
-    const unsigned long target = drawable_();
-    if (!x || !target || area.empty()) return;
+    display = display_();
+    drawable = drawable_();
+    return display && drawable;
+}
+
+void SubBufferPresenter::present(const PixelRect& area, int height) {
+    void* x = nullptr;
+    unsigned long target = 0;
+    if (!flushToWindow(x, target) || area.empty()) return;
     // GL counts rows from the bottom.
     copy_(x, target, area.x, height - (area.y + area.h), area.w, area.h);
 }
@@ -56,10 +63,9 @@ void SubBufferPresenter::present(const PixelRect& area, int height) {
 bool SubBufferPresenter::drawableIs(int width, int height) const {
     constexpr int kGlxWidth = 0x801D;
     constexpr int kGlxHeight = 0x801E;
-    SDL_RenderFlush(renderer_);
-    void* x = display_();
-    const unsigned long target = drawable_();
-    if (!x || !target) return false;
+    void* x = nullptr;
+    unsigned long target = 0;
+    if (!flushToWindow(x, target)) return false;
     unsigned int w = 0;
     unsigned int h = 0;
     query_(x, target, kGlxWidth, &w);

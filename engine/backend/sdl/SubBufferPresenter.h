@@ -35,6 +35,8 @@ class SubBufferPresenter {
     using QueryDrawable = void (*)(void* display, unsigned long drawable, int attribute,
                                    unsigned int* value);
 
+    bool flushToWindow(void*& display, unsigned long& drawable) const;
+
     SubBufferPresenter(SDL_Renderer* renderer, CopySubBuffer copy, CurrentDisplay display,
                        CurrentDrawable drawable, QueryDrawable query)
         : renderer_(renderer), copy_(copy), display_(display), drawable_(drawable), query_(query) {}
