@@ -114,7 +114,7 @@ class SdlCanvas : public Canvas {
     int pictureWidth_ = 0;            // of the picture, or of the back buffer kept
     int pictureHeight_ = 0;
     std::unique_ptr<SubBufferPresenter> presenter_;  // null: frames are swapped whole
-    bool swapDue_ = false;  // the drawable changed size: show the next frame by a swap
+    bool swapDue_ = false;   // the back buffer may not match the window: show by a swap
     bool copyFits_ = false;  // the X window has the size drawn: rectangles can be copied
 };
 
