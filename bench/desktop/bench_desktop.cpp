@@ -10,6 +10,10 @@
 //   start      start of the program to its first frame on screen (the splash), the median
 //              of a few starts
 //
+// The bare window is measured twice, drawn by OpenGL and by SDL's software renderer on its
+// own pixels (what the game draws with where there is no graphics card), and each build of
+// the game is set beside the one with the renderer it was seen to load.
+//
 // The frames come from a probe preloaded into each program (present_probe.cpp), so the
 // game and the bare window are measured alike. Also the synthetic idle table on the
 // engine alone, as before. With --before BINARY a second build of the game is measured in
@@ -173,6 +177,12 @@ class Program {
         return -1;
     }
     std::string log() const { return readFile(logFile_); }
+    // Whether the program has OpenGL loaded (else it draws with SDL's software renderer).
+    bool usesOpenGl() const {
+        const std::string maps = readFile("/proc/" + std::to_string(pid_) + "/maps");
+        return maps.find("/libGLX") != std::string::npos ||
+               maps.find("/libGL.so") != std::string::npos;
+    }
 
     // The program's window, and the mapping of the 960 x 1280 design area into it.
     bool findWindow() {
@@ -335,6 +345,7 @@ bool measureGame(const std::string& game, const Settings& s, Figures& f) {
         }
         k.waitUntil(8);
         f["klondike first 8 s cpu"].push_back(k.cpu());
+        f["uses opengl"].push_back(k.usesOpenGl() ? 1 : 0);
         k.waitUntil(10);
         measureRest(k, s.rest, f, "klondike");
         f["klondike rest memory"].push_back(k.rss());
@@ -375,12 +386,13 @@ bool measureGame(const std::string& game, const Settings& s, Figures& f) {
     return true;
 }
 
-// The same figures of a bare window, where it has them.
-bool measureBare(const Settings& s, Figures& f) {
-    const double first = medianStart(EMPTY_WINDOW, {"--seconds", "2"});
+// The same figures of a bare window drawn by `renderer` ("opengl" or "software"), where it
+// has them.
+bool measureBare(const Settings& s, const std::string& renderer, Figures& f) {
+    const double first = medianStart(EMPTY_WINDOW, {"--seconds", "2", "--renderer", renderer});
     if (first < 0) return false;
     f["start first frame"].push_back(first);
-    Program bare(EMPTY_WINDOW, {"--seconds", std::to_string(30 + s.rest)});
+    Program bare(EMPTY_WINDOW, {"--seconds", std::to_string(30 + s.rest), "--renderer", renderer});
     if (bare.firstFrame() < 0) return false;
     bare.waitUntil(8);
     f["klondike first 8 s cpu"].push_back(bare.cpu());
@@ -527,7 +539,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> idleShare, idleFirst, emptyShare, emptyFirst;
-    Figures bare, now, old;
+    Figures bareGl, bareSoftware, now, old;
     for (int run = 0; run < runs; ++run) {
         const IdleFigures base = measureIdleTable(EMPTY_WINDOW, std::min(s.rest, 10.0));
         const IdleFigures idle = measureIdleTable(IDLE_GAME, std::min(s.rest, 10.0));
@@ -540,7 +552,7 @@ int main(int argc, char** argv) {
         idleShare.push_back(idle.share);
         emptyFirst.push_back(base.firstFrame);
         idleFirst.push_back(idle.firstFrame);
-        if (!measureBare(s, bare)) {
+        if (!measureBare(s, "opengl", bareGl) || !measureBare(s, "software", bareSoftware)) {
             std::fprintf(stderr, "the bare window failed\n");
             return 1;
         }
@@ -558,24 +570,39 @@ int main(int argc, char** argv) {
                 median(emptyFirst) * 1000);
     if (game.empty()) return 0;
 
-    std::printf("\nthe game beside a bare SDL window (ratio = game / bare window)\n");
+    // Each build beside the bare window with its own renderer.
+    auto bareFor = [&](Figures& f) -> Figures& {
+        return median(f["uses opengl"]) > 0.5 ? bareGl : bareSoftware;
+    };
+    auto drawnBy = [&](Figures& f) { return &bareFor(f) == &bareGl ? "OpenGL" : "software"; };
+    std::printf(
+        "\nthe game beside a bare SDL window with the same renderer "
+        "(ratio = game / bare window)\n");
     if (before.empty()) {
-        std::printf("  %-32s %14s %14s %8s\n", "", "game", "bare window", "ratio");
+        std::printf("  %-32s %14s %8s %14s %14s\n", "", "game", "ratio", "bare OpenGL",
+                    "bare software");
+        std::printf("  %-32s %14s\n", "drawn by", drawnBy(now));
     } else {
-        std::printf("  %-32s %14s %8s %14s %8s %14s\n", "", "before", "ratio", "after", "ratio",
-                    "bare window");
+        std::printf("  %-32s %14s %8s %14s %8s %14s %14s\n", "", "before", "ratio", "after",
+                    "ratio", "bare OpenGL", "bare software");
+        std::printf("  %-32s %14s %8s %14s\n", "drawn by", drawnBy(old), "", drawnBy(now));
     }
     for (const Row& row : kRows) {
-        const double b = median(bare[row.key]);
+        const double g = median(bareGl[row.key]);
+        const double sw = median(bareSoftware[row.key]);
         const double n = median(now[row.key]);
+        const double nb = median(bareFor(now)[row.key]);
         if (before.empty()) {
-            std::printf("  %-32s %14s %14s %8s\n", row.label, cell(n, row.unit).c_str(),
-                        cell(b, row.unit).c_str(), ratio(n, b, row.unit).c_str());
+            std::printf("  %-32s %14s %8s %14s %14s\n", row.label, cell(n, row.unit).c_str(),
+                        ratio(n, nb, row.unit).c_str(), cell(g, row.unit).c_str(),
+                        cell(sw, row.unit).c_str());
         } else {
             const double o = median(old[row.key]);
-            std::printf("  %-32s %14s %8s %14s %8s %14s\n", row.label, cell(o, row.unit).c_str(),
-                        ratio(o, b, row.unit).c_str(), cell(n, row.unit).c_str(),
-                        ratio(n, b, row.unit).c_str(), cell(b, row.unit).c_str());
+            const double ob = median(bareFor(old)[row.key]);
+            std::printf("  %-32s %14s %8s %14s %8s %14s %14s\n", row.label,
+                        cell(o, row.unit).c_str(), ratio(o, ob, row.unit).c_str(),
+                        cell(n, row.unit).c_str(), ratio(n, nb, row.unit).c_str(),
+                        cell(g, row.unit).c_str(), cell(sw, row.unit).c_str());
         }
     }
     return 0;

@@ -1,5 +1,7 @@
 // The baseline: an empty SDL window of the game's size with a vsync renderer that clears
-// once and then sleeps on its events. Prints what the idle game prints.
+// once and then sleeps on its events. Prints what the idle game prints. With --renderer
+// software it draws as the game does without a graphics card: SDL's software renderer on
+// the window's own pixels, no OpenGL loaded.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -49,9 +51,13 @@ bool sleepUntil(SDL_Renderer* renderer, double deadline) {
 
 int main(int argc, char** argv) {
     double measured = 10;
+    bool software = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) measured = std::atof(argv[++i]);
+        if (!std::strcmp(argv[i], "--renderer") && i + 1 < argc)
+            software = !std::strcmp(argv[++i], "software");
     }
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Rect usable{0, 0, 1280, 1024};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -59,10 +65,9 @@ int main(int argc, char** argv) {
     SDL_Window* window =
         SDL_CreateWindow("Baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, height * 3 / 4,
                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-            : nullptr;
+    const Uint32 wanted =
+        software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, wanted) : nullptr;
     if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return 1;
     clear(renderer);

@@ -1,9 +1,9 @@
-// Preloaded into a program under measurement (LD_PRELOAD): wraps SDL_RenderPresent, and
-// glXCopySubBufferMESA where a program asks SDL for it (a frame shown as its changed
-// rectangle), to note the monotonic time of the first frame put on screen and to count the
-// frames, in a small file the benchmark mapped for it (BENCH_PRESENT_FILE). It changes
-// nothing else, so the game and the bare window are measured by the same means, without
-// their cooperation.
+// Preloaded into a program under measurement (LD_PRELOAD): wraps SDL_RenderPresent,
+// SDL_UpdateWindowSurfaceRects (a software-drawn frame shown as its changed rectangle), and
+// glXCopySubBufferMESA where a program asks SDL for it (the same with OpenGL), to note the
+// monotonic time of the first frame put on screen and to count the frames, in a small file the
+// benchmark mapped for it (BENCH_PRESENT_FILE). It changes nothing else, so the game and the bare
+// window are measured by the same means, without their cooperation.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -16,6 +16,8 @@
 #include "bench/desktop/PresentProbe.h"
 
 struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Rect;
 
 namespace {
 
@@ -58,6 +60,14 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     static const auto real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     noteFrame();
     if (real) real(renderer);
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    using Update = int (*)(SDL_Window*, const SDL_Rect*, int);
+    static const auto real =
+        reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+    noteFrame();
+    return real ? real(window, rects, count) : -1;
 }
 
 extern "C" void* SDL_GL_GetProcAddress(const char* name) {

@@ -300,7 +300,9 @@ bool DesktopBackend::handleEvent(const SDL_Event& event) {
                     return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
+                    // SDL may give the window new pixels, even at the same size.
                     updateGeometry();
+                    canvas_->invalidate();
                     return true;
                 case SDL_WINDOWEVENT_EXPOSED:
                     canvas_->invalidate();

@@ -47,13 +47,29 @@ bool sameMapping(const Viewport& a, const Viewport& b) {
            a.toPixel({0, 0}) == b.toPixel({0, 0}) && a.pixelsPerPoint() == b.pixelsPerPoint();
 }
 
-// Clipping a scaled copy on SDL's software renderer moves its texels by a fraction, so
-// there a changed frame is drawn whole.
-bool clipsExactly(SDL_Renderer* renderer) {
+bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-    return (info.flags & SDL_RENDERER_TARGETTEXTURE) && !(info.flags & SDL_RENDERER_SOFTWARE) &&
-           SDL_strcmp(info.name, "software") != 0;
+    return SDL_GetRendererInfo(renderer, &info) == 0 &&
+           ((info.flags & SDL_RENDERER_SOFTWARE) || SDL_strcmp(info.name, "software") == 0);
+}
+
+// A renderer can redraw a frame in parts when it keeps the picture: SDL's software renderer
+// draws on a surface that keeps it, any other renderer on a texture.
+bool canKeepPicture(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (isSoftware(renderer) || (info.flags & SDL_RENDERER_TARGETTEXTURE));
+}
+
+// Where SDL's software renderer puts a copy: it cuts each float of the rectangle to an int.
+SDL_Rect softwareTarget(const SDL_FRect& r) {
+    return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+            static_cast<int>(r.h)};
+}
+
+bool contains(const PixelRect& outer, const SDL_Rect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w &&
+           r.y + r.h <= outer.y + outer.h;
 }
 
 }  // namespace
@@ -61,14 +77,16 @@ bool clipsExactly(SDL_Renderer* renderer) {
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Mode mode)
     : renderer_(renderer),
       mode_(mode),
-      partial_(mode == Mode::Retained && clipsExactly(renderer)),
+      software_(isSoftware(renderer)),
+      partial_(mode == Mode::Retained && canKeepPicture(renderer)),
       uploads_(renderer,
                mode == Mode::Retained ? TextureUploads::Size::Lean : TextureUploads::Size::Full),
       texts_(renderer, fonts_),
-      presenter_(partial_ ? SubBufferPresenter::create(renderer) : nullptr) {}
+      presenter_(partial_ && !software_ ? SubBufferPresenter::create(renderer) : nullptr) {}
 
 SdlCanvas::~SdlCanvas() {
     if (picture_) SDL_DestroyTexture(picture_);
+    if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
 void SdlCanvas::beginFrame(const Viewport& viewport, Color3B clearColor) {
@@ -87,7 +105,9 @@ bool SdlCanvas::endFrame() {
     if (mode_ == Mode::Immediate) {
         lastDamage_ = wholeTarget();
     } else {
-        const bool pictureKept = partial_ && (presenter_ ? keepBackBuffer() : ensureTarget());
+        const bool pictureKept = partial_ && (software_    ? true
+                                              : presenter_ ? keepBackBuffer()
+                                                           : ensureTarget());
         const bool whole = wholeFrameDue_ || !sameMapping(viewport_, previousViewport_) ||
                            (partial_ && !pictureKept);
         lastDamage_ = whole ? wholeTarget()
@@ -96,10 +116,11 @@ bool SdlCanvas::endFrame() {
         if (!partial_ && !lastDamage_.empty()) lastDamage_ = wholeTarget();
         drawn = !lastDamage_.empty();
         if (drawn) {
-            const bool onPicture = partial_ && picture_ && !presenter_;
+            const bool onPicture = picture_ && partial_ && !presenter_ && !software_;
             SDL_SetRenderTarget(renderer_, onPicture ? picture_ : nullptr);
             const SDL_Rect clip{lastDamage_.x, lastDamage_.y, lastDamage_.w, lastDamage_.h};
             SDL_RenderSetClipRect(renderer_, &clip);
+            clip_ = whole ? PixelRect{} : lastDamage_;
             clear(lastDamage_);
             // A command that cannot touch the damage would only cost the driver its work: a
             // clock's change a second is one text among a table of cards.
@@ -112,6 +133,7 @@ bool SdlCanvas::endFrame() {
                 ++lastCommandsDrawn_;
             }
             SDL_RenderSetClipRect(renderer_, nullptr);
+            clip_ = {};
             if (onPicture) {
                 SDL_SetRenderTarget(renderer_, nullptr);
                 SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
@@ -141,6 +163,15 @@ void SdlCanvas::settleLoadedImages() {
 }
 
 void SdlCanvas::present() {
+    if (software_) {
+        // The window's surface keeps the picture: only the changed rectangle goes to screen.
+        SDL_RenderFlush(renderer_);
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        const SDL_Rect changed{lastDamage_.x, lastDamage_.y, lastDamage_.w, lastDamage_.h};
+        if (window && changed.w > 0 && changed.h > 0)
+            SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+        return;
+    }
     if (presenter_ && !swapDue_) {
         presenter_->present(lastDamage_, viewport_.pixelHeight());
         return;
@@ -367,10 +398,54 @@ void SdlCanvas::drawUpright(const DrawCommand& c) {
     const bool mirroredX = (p[1].x < p[0].x) != (u1 < u0);
     const bool mirroredY = (p[3].y > p[0].y) != (vTop > vBottom);
     const int flip = (mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (mirroredY ? SDL_FLIP_VERTICAL : 0);
+    if (software_ && flip == 0 && clipsScaledCopy(source, target)) {
+        drawScaledThenClipped(c, source, softwareTarget(target));
+        return;
+    }
     SDL_SetTextureColorMod(c.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(c.texture, color.a);
     SDL_RenderCopyExF(renderer_, c.texture, &source, &target, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+// SDL's software renderer scales a copy the clip rectangle cuts from the part left inside,
+// which moves its texels by a fraction against the same copy drawn whole. Only a partly
+// redrawn frame clips inside the picture.
+bool SdlCanvas::clipsScaledCopy(const SDL_Rect& source, const SDL_FRect& target) const {
+    const SDL_Rect r = softwareTarget(target);
+    const bool scaled = r.w != source.w || r.h != source.h;
+    return !clip_.empty() && scaled && !contains(clip_, r);
+}
+
+// The copy is scaled whole onto a scratch texture, as SDL does itself for a copy that
+// crosses the edge of the picture, and the scratch is then copied pixel for pixel, its
+// blending and tint as the command's, under the clip: the pixels of the whole copy.
+void SdlCanvas::drawScaledThenClipped(const DrawCommand& c, const SDL_Rect& source,
+                                      const SDL_Rect& target) {
+    if (target.w <= 0 || target.h <= 0) return;
+    if (!ensureScratch(target.w, target.h)) return;
+    SDL_Texture* shown = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, scratch_);
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.texture, 255);
+    const SDL_Rect scaled{0, 0, target.w, target.h};
+    SDL_RenderCopy(renderer_, c.texture, &source, &scaled);
+    SDL_SetRenderTarget(renderer_, shown);
+    SDL_SetTextureBlendMode(scratch_, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(scratch_, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(scratch_, c.color.a);
+    SDL_RenderCopy(renderer_, scratch_, &scaled, &target);
+}
+
+bool SdlCanvas::ensureScratch(int w, int h) {
+    if (scratch_ && scratchWidth_ >= w && scratchHeight_ >= h) return true;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchWidth_ = std::max(w, scratchWidth_);
+    scratchHeight_ = std::max(h, scratchHeight_);
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 scratchWidth_, scratchHeight_);
+    return scratch_ != nullptr;
 }
 
 // Any other affine map (a rotation, a shear): two triangles.

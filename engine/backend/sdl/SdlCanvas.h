@@ -10,6 +10,8 @@
 #include "engine/backend/sdl/Viewport.h"
 #include "engine/core/Canvas.h"
 
+struct SDL_Rect;
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -23,9 +25,10 @@ namespace engine {
 // target the bars continue the scene's background (see Letterbox).
 //
 // In the window the frame is retained: each frame's draw commands are compared with the
-// last frame's, a frame that draws the same is not drawn at all, and on an accelerated
-// renderer only the rectangle that changed is drawn again (on a texture that holds the
-// picture). An idle table with a ticking clock so redraws the clock, not the table.
+// last frame's, a frame that draws the same is not drawn at all, and only the rectangle
+// that changed is drawn again (on what holds the picture: the software renderer's surface,
+// OpenGL's back buffer, else a texture) and put on screen. An idle table with a ticking
+// clock so redraws the clock, not the table.
 class SdlCanvas : public Canvas {
   public:
     enum class Mode {
@@ -88,6 +91,10 @@ class SdlCanvas : public Canvas {
     TextureUploads::Whole wholeOnScreen(const Texture& texture, const Rect& source,
                                         const Size& size, const AffineTransform& toWorld) const;
     void drawUpright(const DrawCommand& command);
+    bool clipsScaledCopy(const SDL_Rect& source, const SDL_FRect& target) const;
+    void drawScaledThenClipped(const DrawCommand& command, const SDL_Rect& source,
+                               const SDL_Rect& target);
+    bool ensureScratch(int w, int h);
     void drawTriangles(const DrawCommand& command);
     void clear(const PixelRect& area);
     bool ensureTarget();
@@ -96,6 +103,7 @@ class SdlCanvas : public Canvas {
 
     SDL_Renderer* renderer_;
     Mode mode_;
+    bool software_;  // SDL's own renderer, on a surface that keeps its picture
     bool partial_ = false;
     FontLibrary fonts_;
     TextureUploads uploads_;
@@ -113,6 +121,10 @@ class SdlCanvas : public Canvas {
     SDL_Texture* picture_ = nullptr;  // the retained frame, when redrawing in parts
     int pictureWidth_ = 0;            // of the picture, or of the back buffer kept
     int pictureHeight_ = 0;
+    PixelRect clip_;  // the part of the picture a partly redrawn frame draws; empty: all
+    SDL_Texture* scratch_ = nullptr;  // a scaled copy the clip cuts is made here first
+    int scratchWidth_ = 0;
+    int scratchHeight_ = 0;
     std::unique_ptr<SubBufferPresenter> presenter_;  // null: frames are swapped whole
     bool swapDue_ = false;   // the back buffer may not match the window: show by a swap
     bool copyFits_ = false;  // the X window has the size drawn: rectangles can be copied

@@ -1,5 +1,8 @@
 #include "engine/backend/sdl/Window.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -7,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/backend/sdl/IconPainter.h"
@@ -68,6 +72,38 @@ void limitSoftwareRasterThreads(int screenWidth, int screenHeight) {
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), kOverwrite);
 }
 
+// A graphics card shows itself as a render node; a software OpenGL has none.
+bool hasGraphicsCard() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) != 0) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::close(fd);
+        return true;
+    }
+    return false;
+}
+
+Window::Renderer chosenRenderer() {
+    if (isSet("SDL_RENDER_DRIVER")) {
+        return SDL_strcasecmp(valueOf("SDL_RENDER_DRIVER"), "software") == 0
+                   ? Window::Renderer::Software
+                   : Window::Renderer::Accelerated;
+    }
+    return hasGraphicsCard() ? Window::Renderer::Accelerated : Window::Renderer::Software;
+}
+
+int softwareDriverIndex() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::create(const Options& options) {
@@ -111,7 +147,8 @@ bool Window::open(const Options& options) {
     initialSize(usable.w, usable.h, width, height);
     SDL_Rect screen = usable;
     SDL_GetDisplayBounds(0, &screen);
-    limitSoftwareRasterThreads(screen.w, screen.h);
+    const Renderer renderer =
+        options.renderer == Renderer::Chosen ? chosenRenderer() : options.renderer;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -120,10 +157,7 @@ bool Window::open(const Options& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 240, 320);
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
+    if (!createRenderer(renderer, screen)) {
         logError("window", "cannot draw in the window: %s", SDL_GetError());
         return false;
     }
@@ -135,6 +169,25 @@ bool Window::open(const Options& options) {
     if (options.fullscreen) setFullscreen(true);
     SDL_ShowWindow(window_);
     return true;
+}
+
+// The software renderer draws on the window's own pixels, which SDL would otherwise keep
+// in an OpenGL texture (loading OpenGL after all); where the window has no pixels of its
+// own (Wayland), OpenGL it is.
+bool Window::createRenderer(Renderer renderer, const SDL_Rect& screen) {
+    if (renderer == Renderer::Software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        const int index = softwareDriverIndex();
+        if (index >= 0) renderer_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_SOFTWARE);
+        if (renderer_) return true;
+        logInfo("window", "no software renderer on this window (%s): trying OpenGL",
+                SDL_GetError());
+    }
+    limitSoftwareRasterThreads(screen.w, screen.h);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    return renderer_ != nullptr;
 }
 
 Window::~Window() {

@@ -6,6 +6,7 @@
 
 #include "engine/backend/sdl/Viewport.h"
 
+struct SDL_Rect;
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -16,8 +17,20 @@ namespace engine {
 // renderer draws at the drawable's pixel size, not at window points.
 class Window {
   public:
+    // What draws the window. Without a graphics card OpenGL is itself a software
+    // rasterizer, and a heavy one (its code generator alone is tens of megabytes, and it
+    // wakes its threads for every small redraw), so there SDL's own software renderer draws
+    // on the window's pixels and puts only the changed rectangle on screen.
+    enum class Renderer {
+        Chosen,       // software without a graphics card, else accelerated; SDL_RENDER_DRIVER
+                      // set by the player stands
+        Software,     // SDL's software renderer on the window's surface
+        Accelerated,  // OpenGL or whatever SDL takes first
+    };
+
     struct Options {
         std::string title = "Solitaire";
+        Renderer renderer = Renderer::Chosen;
         bool fullscreen = false;
         std::string iconFile;  // a PNG; when empty or unreadable the icon is drawn in code
         Size design{960, 1280};
@@ -60,6 +73,7 @@ class Window {
   private:
     Window() = default;
     bool open(const Options& options);
+    bool createRenderer(Renderer renderer, const SDL_Rect& screen);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
