@@ -34,6 +34,17 @@ std::unordered_map<const Node*, int> drawOrder() {
     return order;
 }
 
+// Whether `node` is in the running scene (either scene during a transition): the nodes
+// drawOrder() numbers, found without walking the whole scene.
+bool inRunningScene(const Node* node) {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) return false;
+    while (node->getParent()) node = node->getParent();
+    if (auto* fade = dynamic_cast<TransitionFade*>(running))
+        return node == fade->getOutScene() || node == fade->getInScene();
+    return node == running;
+}
+
 }  // namespace
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -99,18 +110,22 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(int kind) const {
+    std::vector<RefPtr<EventListener>> ofKind;
+    for (const RefPtr<EventListener>& l : listeners_)
+        if (static_cast<int>(l->kind_) == kind) ofKind.push_back(l);
+    return inOrder(std::move(ofKind));
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::inOrder(
+    std::vector<RefPtr<EventListener>> listeners) {
     std::vector<RefPtr<EventListener>> before, graph, after;
-    bool anyGraph = false;
-    for (const RefPtr<EventListener>& l : listeners_) {
-        if (static_cast<int>(l->kind_) != kind) continue;
-        if (l->node_) {
-            graph.push_back(l);
-            anyGraph = true;
-        } else if (l->fixedPriority_ < 0) {
-            before.push_back(l);
-        } else {
-            after.push_back(l);
-        }
+    for (RefPtr<EventListener>& l : listeners) {
+        if (l->node_)
+            graph.push_back(std::move(l));
+        else if (l->fixedPriority_ < 0)
+            before.push_back(std::move(l));
+        else
+            after.push_back(std::move(l));
     }
     auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
         if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
@@ -118,9 +133,12 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(int kind) c
     };
     std::sort(before.begin(), before.end(), byPriority);
     std::sort(after.begin(), after.end(), byPriority);
-    if (anyGraph) {
+    // Nodes outside the running scene are not asked at all. One node needs no order, and
+    // finding its scene is cheaper than numbering every node (a drag asks on every move).
+    if (graph.size() == 1) {
+        if (!inRunningScene(graph.front()->node_)) graph.clear();
+    } else if (!graph.empty()) {
         std::unordered_map<const Node*, int> order = drawOrder();
-        // Nodes outside the running scene are not asked at all.
         std::erase_if(graph,
                       [&](const RefPtr<EventListener>& l) { return !order.count(l->node_); });
         std::sort(graph.begin(), graph.end(),
@@ -204,13 +222,18 @@ void EventDispatcher::dispatchTouchFollowUp(TouchPhase phase, int id, Vec2 desig
     touch->moveTo(designPoint);
     bool finalPhase = phase != TouchPhase::Moved;
     std::vector<RefPtr<EventListener>> claimers;
-    for (EventListener* l : listenersInOrder(static_cast<int>(EventListener::Kind::TouchOneByOne)))
-        if (static_cast<EventListenerTouchOneByOne*>(l)->hasClaimed(id)) claimers.emplace_back(l);
+    for (const RefPtr<EventListener>& l : listeners_)
+        if (l->kind_ == EventListener::Kind::TouchOneByOne &&
+            static_cast<EventListenerTouchOneByOne*>(l.get())->hasClaimed(id))
+            claimers.push_back(l);
+    // A touch that ends lets go of every claim on it, also those of listeners whose nodes
+    // have left the scene since: they are not asked, but must not keep the id.
     if (finalPhase) {
         touches_.erase(id);
         for (EventListener* l : claimers)
             static_cast<EventListenerTouchOneByOne*>(l)->releaseClaim(id);
     }
+    claimers = inOrder(std::move(claimers));
     // A touch that ends during a scene change is dropped: the screen it started on is going.
     if (inputBlocked()) return;
     Event event(Event::Type::Touch);

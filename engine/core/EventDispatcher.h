@@ -66,7 +66,10 @@ class EventDispatcher {
   private:
     enum class TouchPhase { Moved, Ended, Cancelled };
 
+    // The listeners of one kind, in the order they are asked: negative fixed priorities,
+    // then scene-graph listeners from the top node down, then the other fixed priorities.
     std::vector<RefPtr<EventListener>> listenersInOrder(int kind) const;
+    static std::vector<RefPtr<EventListener>> inOrder(std::vector<RefPtr<EventListener>> listeners);
     bool isActive(const EventListener* listener) const;
     bool inputBlocked() const;
     void dispatchTouchFollowUp(TouchPhase phase, int id, Vec2 designPoint);

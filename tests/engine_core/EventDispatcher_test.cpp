@@ -89,6 +89,38 @@ TEST_F(EventTest, AClaimedTouchGoesOnlyToItsListener) {
                                              "bottom.ended"}));
 }
 
+// Every claimer hears the rest of its touch, from the top node down; one whose node left
+// the scene meanwhile hears nothing more, and lets go of the touch when it ends.
+TEST_F(EventTest, ATouchFollowsItsClaimersWhileTheyAreOnStage) {
+    RefPtr<Node> top = onStage(2);
+    RefPtr<Node> bottom = onStage(1);
+    RefPtr<EventListenerTouchOneByOne> onBottom = touchListener("bottom", true);
+    RefPtr<EventListenerTouchOneByOne> onTop = touchListener("top", true);
+    events()->addEventListenerWithSceneGraphPriority(onBottom, bottom);
+    events()->addEventListenerWithSceneGraphPriority(onTop, top);
+    events()->dispatchTouchBegan(0, {0, 0});
+    events()->dispatchTouchMoved(0, {1, 1});
+    top->removeFromParentAndCleanup(false);  // its listener stays registered
+    events()->dispatchTouchMoved(0, {2, 2});
+    bottom->removeFromParentAndCleanup(false);
+    events()->dispatchTouchMoved(0, {3, 3});
+    events()->dispatchTouchEnded(0, {3, 3});
+    EXPECT_EQ(log, (std::vector<std::string>{"top.began", "bottom.began", "top.moved",
+                                             "bottom.moved", "bottom.moved"}));
+    // Back on stage, neither hears a later touch under the same id that it did not take.
+    log.clear();
+    scene->addChild(top, 2);
+    scene->addChild(bottom, 1);
+    onTop->setEnabled(false);
+    onBottom->setEnabled(false);
+    events()->addEventListenerWithFixedPriority(touchListener("other", true), 1);
+    events()->dispatchTouchBegan(0, {0, 0});
+    onTop->setEnabled(true);
+    onBottom->setEnabled(true);
+    events()->dispatchTouchMoved(0, {1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"other.began", "other.moved"}));
+}
+
 TEST_F(EventTest, SwallowingStopsTheBeganAtTheClaimer) {
     struct Case {
         const char* name;
