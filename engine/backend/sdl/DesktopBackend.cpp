@@ -65,6 +65,11 @@ bool DesktopBackend::open(const Options& options) {
     // Screens are built while their art decodes on other threads; a frame that draws an
     // image waits for it. The decoders are set up here, once, before any thread needs them.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // So are SDL's notes on the processor: it takes them the first time anyone asks, with no
+    // lock, and two decoders asking at once can leave it sure there is no SSE2 (seen about
+    // one start in eight). It then has no sample converters on x86-64, every sound effect
+    // is "Unrecognized audio format" and stays silent, and its blitters take the slow path.
+    SDL_SIMDGetAlignment();
     Director::getInstance()->getTextureCache()->setDecodeInBackground(true);
     if (!SdlTextMeasure::install()) logWarning("text", "DejaVu Sans not found: no text drawn");
     if (options.audio) installAudio();
