@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/FramePacing.h"
@@ -59,19 +60,24 @@ bool DesktopBackend::open(const Options& options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
 #endif
+    // SDL takes its notes on the processor the first time anyone asks, with no lock; two
+    // threads asking at once (the art decoders) can leave it sure there is no SSE2 (seen
+    // about one start in eight). It then has no sample converters on x86-64, every sound
+    // effect is "Unrecognized audio format" and stays silent, and its blitters take the
+    // slow path. So it is asked here, before this process has a second thread.
+    SDL_SIMDGetAlignment();
+    // fontconfig reads its whole configuration before it names a font file: a few
+    // milliseconds, looked up beside the window's opening rather than before it.
+    std::future<bool> fonts = std::async(std::launch::async, &SdlTextMeasure::install);
     window_ = Window::create(options.window);
+    const bool haveFonts = fonts.get();
     if (!window_) return false;
     canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
     // Screens are built while their art decodes on other threads; a frame that draws an
     // image waits for it. The decoders are set up here, once, before any thread needs them.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    // So are SDL's notes on the processor: it takes them the first time anyone asks, with no
-    // lock, and two decoders asking at once can leave it sure there is no SSE2 (seen about
-    // one start in eight). It then has no sample converters on x86-64, every sound effect
-    // is "Unrecognized audio format" and stays silent, and its blitters take the slow path.
-    SDL_SIMDGetAlignment();
     Director::getInstance()->getTextureCache()->setDecodeInBackground(true);
-    if (!SdlTextMeasure::install()) logWarning("text", "DejaVu Sans not found: no text drawn");
+    if (!haveFonts) logWarning("text", "DejaVu Sans not found: no text drawn");
     if (options.audio) installAudio();
     wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ != static_cast<std::uint32_t>(-1)) {
