@@ -151,20 +151,16 @@ class Program {
         sleepFor(started_ + secondsAfterStart - wallSeconds());
     }
 
-    // utime + stime of the whole process, or of its sound threads only, in seconds.
+    // CPU time of the whole process in seconds, its ended threads too (the art decoders of
+    // a start), in the 10 ms clock ticks of /proc/PID/stat.
     double cpu() const { return cpuOf("/proc/" + std::to_string(pid_) + "/stat"); }
+    // The run time of the threads alive now, to the nanosecond: for what is measured over
+    // a few seconds (20 s at rest at 0.05 % of a core is one clock tick), in which no
+    // thread ends.
+    double runTime() const { return threadsCpu(false); }
     // The music decoder runs on SDL's sound thread whenever music plays, on a real device
     // or the dummy one alike; a bare window has none, so it is counted apart.
-    double soundCpu() const {
-        double total = 0;
-        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
-        std::error_code error;
-        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-            const std::string name = readFile(task.path().string() + "/comm");
-            if (name.rfind("SDLAudio", 0) == 0) total += cpuOf(task.path().string() + "/stat");
-        }
-        return total;
-    }
+    double soundCpu() const { return threadsCpu(true); }
     // Resident memory in MB.
     double rss() const {
         std::istringstream status(readFile("/proc/" + std::to_string(pid_) + "/status"));
@@ -239,6 +235,20 @@ class Program {
     }
 
   private:
+    double threadsCpu(bool soundOnly) const {
+        double total = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            const std::string name = readFile(task.path().string() + "/comm");
+            if (soundOnly && name.rfind("SDLAudio", 0) != 0) continue;
+            unsigned long long ns = 0;
+            if (std::sscanf(readFile(task.path().string() + "/schedstat").c_str(), "%llu", &ns) ==
+                1)
+                total += static_cast<double>(ns) / 1e9;
+        }
+        return total;
+    }
     static double cpuOf(const std::string& statFile) {
         const std::string text = readFile(statFile);
         const std::size_t after = text.rfind(')');  // the name may hold spaces
@@ -284,14 +294,14 @@ struct Settings {
 // frames it put on screen meanwhile.
 // (The music, on its own thread, is counted apart.)
 void measureRest(const Program& p, double seconds, Figures& f, const std::string& name) {
-    const double cpu0 = p.cpu();
+    const double cpu0 = p.runTime();
     const double sound0 = p.soundCpu();
     const unsigned long frames0 = p.frames();
     const double wall0 = wallSeconds();
     sleepFor(seconds);
     const double wall = wallSeconds() - wall0;
     const double sound = p.soundCpu() - sound0;
-    f[name + " rest cpu"].push_back(std::max(0.0, p.cpu() - cpu0 - sound) / wall);
+    f[name + " rest cpu"].push_back(std::max(0.0, p.runTime() - cpu0 - sound) / wall);
     f[name + " rest sound"].push_back(sound / wall);
     f[name + " rest frames"].push_back(static_cast<double>(p.frames() - frames0));
 }
@@ -351,10 +361,10 @@ bool measureGame(const std::string& game, const Settings& s, Figures& f) {
         f["klondike rest memory"].push_back(k.rss());
         // The face-up card of the first column, dragged about for 2 s and let go over
         // nothing: it flies back.
-        double cpu0 = k.cpu();
+        const double cpu0 = k.runTime();
         const unsigned long frames0 = k.frames();
         k.drag(180, 850, 600, 450, 2.0);
-        f["drag 2 s cpu"].push_back(k.cpu() - cpu0);
+        f["drag 2 s cpu"].push_back(k.runTime() - cpu0);
         f["drag 2 s frames"].push_back(static_cast<double>(k.frames() - frames0));
         sleepFor(2);
         k.xdotool(k.at(480, 55) + "click 1");  // the settings button on the bottom bar
