@@ -27,7 +27,10 @@ namespace {
 constexpr Color3B kFelt{10, 58, 32};
 
 // A sleep longer than this is cut into pieces, so a lost wake-up costs at most this long.
-constexpr int kLongestSleepMs = 1000;
+// None should be lost: input, a reply posted from another thread (the wake hook) and a
+// signal all end SDL's wait. Each piece costs a wake-up of the whole loop, so a screen
+// with nothing due (the menu) wakes once in ten seconds, not once a second.
+constexpr int kLongestSleepMs = 10000;
 
 }  // namespace
 
