@@ -53,12 +53,9 @@ bool isSoftware(SDL_Renderer* renderer) {
            ((info.flags & SDL_RENDERER_SOFTWARE) || SDL_strcmp(info.name, "software") == 0);
 }
 
-// A renderer can redraw a frame in parts when it keeps the picture: SDL's software renderer
-// draws on a surface that keeps it, any other renderer on a texture.
-bool canKeepPicture(SDL_Renderer* renderer) {
+bool drawsOnTextures(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 &&
-           (isSoftware(renderer) || (info.flags & SDL_RENDERER_TARGETTEXTURE));
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
 }
 
 // Where SDL's software renderer puts a copy: it cuts each float of the rectangle to an int.
@@ -78,7 +75,9 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Mode mode)
     : renderer_(renderer),
       mode_(mode),
       software_(isSoftware(renderer)),
-      partial_(mode == Mode::Retained && canKeepPicture(renderer)),
+      // A frame can be redrawn in parts where the picture is kept: SDL's software renderer
+      // draws on a surface that keeps it, any other renderer on a texture.
+      partial_(mode == Mode::Retained && (software_ || drawsOnTextures(renderer))),
       uploads_(renderer,
                mode == Mode::Retained ? TextureUploads::Size::Lean : TextureUploads::Size::Full),
       texts_(renderer, fonts_),
@@ -105,9 +104,8 @@ bool SdlCanvas::endFrame() {
     if (mode_ == Mode::Immediate) {
         lastDamage_ = wholeTarget();
     } else {
-        const bool pictureKept = partial_ && (software_    ? true
-                                              : presenter_ ? keepBackBuffer()
-                                                           : ensureTarget());
+        const bool pictureKept =
+            partial_ && (software_ || (presenter_ ? keepBackBuffer() : ensureTarget()));
         const bool whole = wholeFrameDue_ || !sameMapping(viewport_, previousViewport_) ||
                            (partial_ && !pictureKept);
         lastDamage_ = whole ? wholeTarget()

@@ -94,16 +94,6 @@ Window::Renderer chosenRenderer() {
     return hasGraphicsCard() ? Window::Renderer::Accelerated : Window::Renderer::Software;
 }
 
-int softwareDriverIndex() {
-    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-        SDL_RendererInfo info{};
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::unique_ptr<Window> Window::create(const Options& options) {
@@ -177,8 +167,7 @@ bool Window::open(const Options& options) {
 bool Window::createRenderer(Renderer renderer, const SDL_Rect& screen) {
     if (renderer == Renderer::Software) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        const int index = softwareDriverIndex();
-        if (index >= 0) renderer_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_) return true;
         logInfo("window", "no software renderer on this window (%s): trying OpenGL",
                 SDL_GetError());
