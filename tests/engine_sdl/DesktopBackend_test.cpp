@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -216,9 +218,59 @@ TEST_F(DesktopBackendTest, ThePhoneAppEventsAreTheBackgroundAndTheForeground) {
 }
 
 TEST_F(DesktopBackendTest, TheMixerPlaysWhenThereIsAnAudioDevice) {
+    backend->awaitAudio();
     EXPECT_NE(dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend()), nullptr);
     backend.reset();  // the mixer closes with the backend
     EXPECT_EQ(dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend()), nullptr);
+}
+
+// The device opens beside the first frames; the loop installs the mixer without being asked.
+TEST_F(DesktopBackendTest, TheLoopInstallsTheMixerOnceTheDeviceIsOpen) {
+    scene->schedule(
+        [this](float) {
+            if (dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend())) backend->quit();
+        },
+        0.05f, "quit");
+    scene->scheduleOnce([this](float) { backend->quit(); }, 5.0f, "giveUp");
+    EXPECT_EQ(backend->run(), 0);
+    EXPECT_NE(dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend()), nullptr);
+}
+
+// What the game asked for while the device was opening is what the mixer plays.
+TEST_F(DesktopBackendTest, MusicAskedForBeforeTheDeviceOpensPlaysOnTheMixer) {
+    struct Case {
+        const char* name;
+        bool pauseMusic;
+        bool stopMusic;
+        bool pauseEffects;
+    };
+    const Case cases[] = {
+        {"playing", false, false, false},
+        {"paused", true, false, true},
+        {"stopped", false, true, false},
+    };
+    const std::string music = SOLITAIRE_SOURCE_DIR "/res/music.ogg";
+    if (!std::ifstream(music)) GTEST_SKIP() << "no resources";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.reset();
+        AudioEngine::reset();
+        backend = DesktopBackend::create({});
+        ASSERT_NE(backend, nullptr);
+        AudioEngine::playBackgroundMusic(music, true);
+        if (c.pauseMusic) AudioEngine::pauseBackgroundMusic();
+        if (c.stopMusic) AudioEngine::stopBackgroundMusic();
+        if (c.pauseEffects) AudioEngine::pauseAllEffects();
+        backend->awaitAudio();
+        auto* mixer = dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend());
+        ASSERT_NE(mixer, nullptr);
+        EXPECT_EQ(mixer->isMusicPlaying(), !c.pauseMusic && !c.stopMusic);
+        EXPECT_EQ(Mix_PlayingMusic() != 0, !c.stopMusic);
+        // (SDL_mixer keeps its paused flag after the music is halted.)
+        if (!c.stopMusic) {
+            EXPECT_EQ(Mix_PausedMusic() != 0, c.pauseMusic);
+        }
+    }
 }
 
 TEST_F(DesktopBackendTest, WithoutAnAudioDeviceTheGameRunsSilentAfterOneLine) {
@@ -227,6 +279,7 @@ TEST_F(DesktopBackendTest, WithoutAnAudioDeviceTheGameRunsSilentAfterOneLine) {
     testing_support::LogCapture log;
     backend = DesktopBackend::create({});
     ASSERT_NE(backend, nullptr);
+    backend->awaitAudio();
     EXPECT_EQ(dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend()), nullptr);
     EXPECT_NE(AudioEngine::playEffect("Sounds/click.mp3"), 0u);
     std::size_t audioLines = 0;

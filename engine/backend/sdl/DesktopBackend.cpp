@@ -11,6 +11,7 @@
 #include <future>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/backend/sdl/FramePacing.h"
 #include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/backend/sdl/SdlTextMeasure.h"
@@ -81,34 +82,68 @@ bool DesktopBackend::open(const Options& options) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     Director::getInstance()->getTextureCache()->setDecodeInBackground(true);
     if (!haveFonts) logWarning("text", "DejaVu Sans not found: no text drawn");
-    if (options.audio) installAudio();
     wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ != static_cast<std::uint32_t>(-1)) {
-        const std::uint32_t type = wakeEvent_;
         // Work posted from another thread (an HTTP reply) wakes a sleeping loop.
-        MainThread::setWakeHook([type] {
-            SDL_Event wake{};
-            wake.type = type;
-            SDL_PushEvent(&wake);
-        });
+        MainThread::setWakeHook([this] { wakeLoop(); });
     }
+    if (options.audio) openAudio();
     updateGeometry();
     return true;
 }
 
+void DesktopBackend::wakeLoop() const {
+    if (wakeEvent_ == static_cast<std::uint32_t>(-1)) return;
+    SDL_Event wake{};
+    wake.type = wakeEvent_;
+    SDL_PushEvent(&wake);
+}
+
+// Opening the sound device takes from a millisecond to a tenth of a second (a sound server
+// to find, or none to give up on), which the first frame need not wait for: it is opened on
+// a thread of its own once the window is, and the loop installs it when it is there.
+void DesktopBackend::openAudio() {
+    audio_ = std::async(std::launch::async, [this] {
+        std::unique_ptr<SdlAudioBackend> mixer = SdlAudioBackend::open();
+        wakeLoop();
+        return mixer;
+    });
+}
+
+void DesktopBackend::awaitAudio() {
+    if (audio_.valid()) installAudio(audio_.get());
+}
+
+void DesktopBackend::installAudioWhenOpen() {
+    if (audio_.valid() && audio_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        installAudio(audio_.get());
+    }
+}
+
+// Until now the recording backend heard what the game asked for; the mixer carries on with
+// its music, paused if it was, and its effects paused if they were. (An effect started in
+// those few milliseconds stays unheard.)
+void DesktopBackend::installAudio(std::unique_ptr<SdlAudioBackend> mixer) {
+    if (!mixer) return;
+    if (const auto* heard = dynamic_cast<const HeadlessAudioBackend*>(AudioEngine::getBackend())) {
+        using Music = HeadlessAudioBackend::MusicState;
+        if (heard->getMusicState() != Music::Stopped) {
+            mixer->playMusic(heard->getMusicPath(), heard->isMusicLooping());
+            if (heard->getMusicState() == Music::Paused) mixer->pauseMusic();
+        }
+        if (heard->areEffectsPaused()) mixer->pauseAllEffects();
+    }
+    AudioEngine::setBackend(std::move(mixer));
+}
+
 DesktopBackend::~DesktopBackend() {
+    if (audio_.valid()) audio_.get();  // a device still opening closes with the window
     MainThread::setWakeHook(nullptr);
     Director::getInstance()->getTextureCache()->setDecodeInBackground(false);
     // The mixer goes with the window; the recording backend takes over again.
     if (dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend())) AudioEngine::setBackend(nullptr);
     canvas_.reset();
     window_.reset();
-}
-
-void DesktopBackend::installAudio() {
-    if (auto mixer = SdlAudioBackend::open()) {
-        AudioEngine::setBackend(std::move(mixer));
-    }
 }
 
 void DesktopBackend::setLifecycleHandlers(std::function<void()> enterBackground,
@@ -162,6 +197,7 @@ int DesktopBackend::run() {
     while (running_) {
         const std::uint64_t frameStart = SDL_GetPerformanceCounter();
         bool wanted = pollEvents() || firstFrame || canvas_->copiesDue();
+        installAudioWhenOpen();
         if (!running_) break;
         if (loopIsPaused()) {
             SDL_Event event;

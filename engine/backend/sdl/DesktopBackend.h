@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
 #include "engine/backend/sdl/DirectorInputSink.h"
 #include "engine/backend/sdl/InputTranslator.h"
+#include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/backend/sdl/Window.h"
 
@@ -35,9 +37,9 @@ class DesktopBackend {
         double firstFrameSeconds = -1;  // from create() to the first frame on screen
     };
 
-    // Opens the window, installs the text measure and the audio backend (falling back to
-    // silence without a device) and gives the director its frame size. Null without a
-    // window (logged).
+    // Opens the window, installs the text measure, starts opening the sound device (the
+    // loop installs the mixer once it is open; without a device the game stays silent) and
+    // gives the director its frame size. Null without a window (logged).
     static std::unique_ptr<DesktopBackend> create(const Options& options);
     ~DesktopBackend();
     DesktopBackend(const DesktopBackend&) = delete;
@@ -66,6 +68,10 @@ class DesktopBackend {
     Window& window() { return *window_; }
     const Stats& stats() const { return stats_; }
 
+    // Waits for the sound device and installs the mixer if there is one (tests; the loop
+    // installs it without waiting).
+    void awaitAudio();
+
     // One turn of the loop's event handling, public for tests: true when the event asks
     // for a new frame (input, the window uncovered or resized).
     bool handleEvent(const SDL_Event& event);
@@ -73,7 +79,10 @@ class DesktopBackend {
   private:
     DesktopBackend() = default;
     bool open(const Options& options);
-    void installAudio();
+    void openAudio();
+    void installAudioWhenOpen();
+    void installAudio(std::unique_ptr<SdlAudioBackend> mixer);
+    void wakeLoop() const;
     void updateGeometry();
     Viewport currentViewport() const;
     bool pollEvents();
@@ -96,7 +105,8 @@ class DesktopBackend {
     std::function<void()> onForeground_;
     std::function<void(unsigned long)> frameHook_;
     std::string screenshotFile_;
-    std::uint32_t wakeEvent_ = 0;
+    std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
+    std::future<std::unique_ptr<SdlAudioBackend>> audio_;  // the device while it opens
     std::uint64_t createdAt_ = 0;
     bool running_ = false;
     bool background_ = false;
