@@ -1,10 +1,8 @@
 #include "engine/net/CurlLibrary.h"
 
-#ifdef SOLITAIRE_CURL_AT_RUN_TIME
-#include <dlfcn.h>
-#endif
-
 #include <mutex>
+
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -14,38 +12,26 @@ namespace {
 // The soname of libcurl 7.16 and later: every version with the calls below.
 constexpr const char* kSoname = "libcurl.so.4";
 
-template <typename Function>
-bool bind(void* library, const char* name, Function& function, std::string& missing) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (!function && missing.empty()) missing = name;
-    return function != nullptr;
-}
-
 bool open(CurlLibrary& c, std::string& error) {
-    void* library = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        error = std::string("cannot open ") + kSoname + (why ? std::string(": ") + why : "");
-        return false;
-    }
-    std::string missing;
-    bool all = bind(library, "curl_global_init", c.global_init, missing);
-    all = bind(library, "curl_easy_init", c.easy_init, missing) && all;
-    all = bind(library, "curl_easy_setopt", c.easy_setopt, missing) && all;
-    all = bind(library, "curl_easy_getinfo", c.easy_getinfo, missing) && all;
-    all = bind(library, "curl_easy_cleanup", c.easy_cleanup, missing) && all;
-    all = bind(library, "curl_easy_strerror", c.easy_strerror, missing) && all;
-    all = bind(library, "curl_multi_init", c.multi_init, missing) && all;
-    all = bind(library, "curl_multi_add_handle", c.multi_add_handle, missing) && all;
-    all = bind(library, "curl_multi_remove_handle", c.multi_remove_handle, missing) && all;
-    all = bind(library, "curl_multi_perform", c.multi_perform, missing) && all;
-    all = bind(library, "curl_multi_poll", c.multi_poll, missing) && all;
-    all = bind(library, "curl_multi_wakeup", c.multi_wakeup, missing) && all;
-    all = bind(library, "curl_multi_info_read", c.multi_info_read, missing) && all;
-    all = bind(library, "curl_multi_cleanup", c.multi_cleanup, missing) && all;
-    if (!all) {
+    SharedLibrary library;
+    if (!library.open(kSoname, error)) return false;
+    library.bind("curl_global_init", c.global_init);
+    library.bind("curl_easy_init", c.easy_init);
+    library.bind("curl_easy_setopt", c.easy_setopt);
+    library.bind("curl_easy_getinfo", c.easy_getinfo);
+    library.bind("curl_easy_cleanup", c.easy_cleanup);
+    library.bind("curl_easy_strerror", c.easy_strerror);
+    library.bind("curl_multi_init", c.multi_init);
+    library.bind("curl_multi_add_handle", c.multi_add_handle);
+    library.bind("curl_multi_remove_handle", c.multi_remove_handle);
+    library.bind("curl_multi_perform", c.multi_perform);
+    library.bind("curl_multi_poll", c.multi_poll);
+    library.bind("curl_multi_wakeup", c.multi_wakeup);
+    library.bind("curl_multi_info_read", c.multi_info_read);
+    library.bind("curl_multi_cleanup", c.multi_cleanup);
+    if (!library.missing().empty()) {
         // Too old a libcurl (curl_multi_wakeup came with 7.68): keep it open, use none of it.
-        error = std::string(kSoname) + " has no " + missing;
+        error = std::string(kSoname) + " has no " + library.missing();
         return false;
     }
     return true;

@@ -87,7 +87,7 @@ bool DesktopBackend::open(const Options& options) {
         // Work posted from another thread (an HTTP reply) wakes a sleeping loop.
         MainThread::setWakeHook([this] { wakeLoop(); });
     }
-    if (options.audio) openAudio();
+    audioWanted_ = options.audio;
     updateGeometry();
     return true;
 }
@@ -99,10 +99,13 @@ void DesktopBackend::wakeLoop() const {
     SDL_PushEvent(&wake);
 }
 
-// Opening the sound device takes from a millisecond to a tenth of a second (a sound server
-// to find, or none to give up on), which the first frame need not wait for: it is opened on
-// a thread of its own once the window is, and the loop installs it when it is there.
+// Opening the sound device takes from a few milliseconds (SDL_mixer and its libraries to
+// load) to a tenth of a second (a sound server to find, or none to give up on), which the
+// first frame need not wait for: it is opened on a thread of its own once that frame is on
+// screen, and the loop installs it when it is there.
 void DesktopBackend::openAudio() {
+    if (!audioWanted_) return;
+    audioWanted_ = false;
     audio_ = std::async(std::launch::async, [this] {
         std::unique_ptr<SdlAudioBackend> mixer = SdlAudioBackend::open();
         wakeLoop();
@@ -111,6 +114,7 @@ void DesktopBackend::openAudio() {
 }
 
 void DesktopBackend::awaitAudio() {
+    openAudio();
     if (audio_.valid()) installAudio(audio_.get());
 }
 
@@ -226,6 +230,7 @@ int DesktopBackend::run() {
             static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
         last = now;
         tickAndDraw(dt);
+        if (firstFrame) openAudio();
         firstFrame = false;
         pace(frameStart);
     }

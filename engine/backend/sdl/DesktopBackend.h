@@ -37,9 +37,9 @@ class DesktopBackend {
         double firstFrameSeconds = -1;  // from create() to the first frame on screen
     };
 
-    // Opens the window, installs the text measure, starts opening the sound device (the
-    // loop installs the mixer once it is open; without a device the game stays silent) and
-    // gives the director its frame size. Null without a window (logged).
+    // Opens the window, installs the text measure and gives the director its frame size.
+    // The loop opens the sound device after its first frame and installs the mixer once it
+    // is open (without a device the game stays silent). Null without a window (logged).
     static std::unique_ptr<DesktopBackend> create(const Options& options);
     ~DesktopBackend();
     DesktopBackend(const DesktopBackend&) = delete;
@@ -68,8 +68,8 @@ class DesktopBackend {
     Window& window() { return *window_; }
     const Stats& stats() const { return stats_; }
 
-    // Waits for the sound device and installs the mixer if there is one (tests; the loop
-    // installs it without waiting).
+    // Opens the sound device if it is not yet, waits for it and installs the mixer if there
+    // is one (tests; the loop opens it after its first frame and installs it unasked).
     void awaitAudio();
 
     // One turn of the loop's event handling, public for tests: true when the event asks
@@ -106,6 +106,7 @@ class DesktopBackend {
     std::function<void(unsigned long)> frameHook_;
     std::string screenshotFile_;
     std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
+    bool audioWanted_ = false;                             // and not yet opening
     std::future<std::unique_ptr<SdlAudioBackend>> audio_;  // the device while it opens
     std::uint64_t createdAt_ = 0;
     bool running_ = false;

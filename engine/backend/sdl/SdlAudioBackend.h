@@ -11,6 +11,10 @@ struct Mix_Chunk;
 struct _Mix_Music;
 
 namespace engine {
+struct MixerLibrary;
+}
+
+namespace engine {
 
 // Music and effects through SDL_mixer. Music streams one file at a time; effects are
 // decoded once per file and played on mixer channels, each start getting a new id.
@@ -44,6 +48,7 @@ class SdlAudioBackend : public AudioBackend {
     Mix_Chunk* chunk(const std::string& path);
     int freeChannel();
 
+    const MixerLibrary* mix_ = nullptr;
     bool subsystemStarted_ = false;
     bool deviceOpen_ = false;
     _Mix_Music* music_ = nullptr;

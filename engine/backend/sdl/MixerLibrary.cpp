@@ -1,0 +1,48 @@
+#include "engine/backend/sdl/MixerLibrary.h"
+
+#include <mutex>
+
+#include "engine/core/SharedLibrary.h"
+
+namespace engine {
+
+namespace {
+
+#ifdef SOLITAIRE_MIXER_AT_RUN_TIME
+// The soname of every SDL_mixer 2 release.
+constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
+
+bool open(MixerLibrary& mix, std::string& error) {
+    SharedLibrary library;
+    if (!library.open(kSoname, error)) return false;
+#define SOLITAIRE_MIXER_BIND(name) library.bind("Mix_" #name, mix.name);
+    SOLITAIRE_MIXER_CALLS(SOLITAIRE_MIXER_BIND)
+#undef SOLITAIRE_MIXER_BIND
+    if (!library.missing().empty()) {
+        error = std::string(kSoname) + " has no " + library.missing();
+        return false;
+    }
+    return true;
+}
+#else
+bool open(MixerLibrary& mix, std::string&) {
+#define SOLITAIRE_MIXER_BIND(name) mix.name = &Mix_##name;
+    SOLITAIRE_MIXER_CALLS(SOLITAIRE_MIXER_BIND)
+#undef SOLITAIRE_MIXER_BIND
+    return true;
+}
+#endif
+
+}  // namespace
+
+const MixerLibrary* MixerLibrary::get(std::string& error) {
+    static MixerLibrary library;
+    static std::string failure;
+    static bool ok = false;
+    static std::once_flag once;
+    std::call_once(once, [] { ok = open(library, failure); });
+    if (!ok) error = failure;
+    return ok ? &library : nullptr;
+}
+
+}  // namespace engine

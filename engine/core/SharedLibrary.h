@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// A system library opened at run time, for calls that most runs never make (HTTP) or make
+// only once the first frame is on screen (sound): the program then starts without linking
+// it and the libraries it brings. It stays open for the life of the process.
+class SharedLibrary {
+  public:
+    // False (with `error` set) when there is no such library.
+    bool open(const char* soname, std::string& error);
+
+    // Binds `function` to the library's symbol; a missing one leaves it null and is
+    // remembered (the first) for the error message.
+    template <typename Function>
+    void bind(const char* name, Function& function) {
+        function = reinterpret_cast<Function>(symbol(name));
+        if (!function && missing_.empty()) missing_ = name;
+    }
+    // The first symbol that bind() did not find; empty when all were there.
+    const std::string& missing() const { return missing_; }
+
+  private:
+    void* symbol(const char* name) const;
+
+    void* handle_ = nullptr;
+    std::string missing_;
+};
+
+}  // namespace engine
