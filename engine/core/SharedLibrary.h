@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,19 @@ class SharedLibrary {
     }
     // The first symbol that bind() did not find; empty when all were there.
     const std::string& missing() const { return missing_; }
+
+    // The calls of a library (a struct of function pointers), filled by `open` the first
+    // time anyone asks, from any thread; null (with `error` set) when it could not be.
+    template <typename Calls>
+    static const Calls* openOnce(bool (*open)(Calls&, std::string&), std::string& error) {
+        static Calls calls;
+        static std::string failure;
+        static bool ok = false;
+        static std::once_flag once;
+        std::call_once(once, [open] { ok = open(calls, failure); });
+        if (!ok) error = failure;
+        return ok ? &calls : nullptr;
+    }
 
   private:
     void* symbol(const char* name) const;

@@ -1,7 +1,5 @@
 #include "engine/net/CurlLibrary.h"
 
-#include <mutex>
-
 #include "engine/core/SharedLibrary.h"
 
 namespace engine {
@@ -59,16 +57,14 @@ bool open(CurlLibrary& c, std::string&) {
 }  // namespace
 
 const CurlLibrary* CurlLibrary::get(std::string& error) {
-    static CurlLibrary library;
-    static std::string failure;
-    static bool ok = false;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ok = open(library, failure) && library.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        if (!ok && failure.empty()) failure = "libcurl would not initialise";
-    });
-    if (!ok) error = failure;
-    return ok ? &library : nullptr;
+    return SharedLibrary::openOnce<CurlLibrary>(
+        [](CurlLibrary& curl, std::string& failure) {
+            if (!open(curl, failure)) return false;
+            if (curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) return true;
+            failure = "libcurl would not initialise";
+            return false;
+        },
+        error);
 }
 
 }  // namespace engine

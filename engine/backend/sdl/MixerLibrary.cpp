@@ -1,7 +1,5 @@
 #include "engine/backend/sdl/MixerLibrary.h"
 
-#include <mutex>
-
 #include "engine/core/SharedLibrary.h"
 
 namespace engine {
@@ -36,13 +34,7 @@ bool open(MixerLibrary& mix, std::string&) {
 }  // namespace
 
 const MixerLibrary* MixerLibrary::get(std::string& error) {
-    static MixerLibrary library;
-    static std::string failure;
-    static bool ok = false;
-    static std::once_flag once;
-    std::call_once(once, [] { ok = open(library, failure); });
-    if (!ok) error = failure;
-    return ok ? &library : nullptr;
+    return SharedLibrary::openOnce<MixerLibrary>(&open, error);
 }
 
 }  // namespace engine
