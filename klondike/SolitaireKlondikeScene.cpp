@@ -588,7 +588,7 @@ void SolitaireKlondikeScene::startGame() {
     }
     scaleCards(model->getAllCards(), {});
     listenForTouches();
-    schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime");
+    startClock();
     showDealNumber();
     startAdvisor();
 }
@@ -639,8 +639,7 @@ void SolitaireKlondikeScene::layOutAtRest() {
         model->getAllCards(), [this](int pile, int place) { return cardPosition(pile, place); },
         [this] { return isDragging() ? getDraggingGroup() : RefVector<Trump>(); });
     listenForTouches();
-    afterDealWait(
-        [this] { schedule([this](float dt) { updateTime(dt); }, kClockInterval, "updateTime"); });
+    afterDealWait([this] { startClock(); });
     showDealNumber();
     startAdvisor();
 }
@@ -1278,6 +1277,14 @@ void SolitaireKlondikeScene::onSingleTapBlankStockCard() {
 
 // ---------------------------------------------------------------------------------------------
 // Score, time and moves
+
+void SolitaireKlondikeScene::startClock() {
+    // Under a dialog (and once won) the clock stands still: its calls change nothing, and
+    // an idle window need not wake for them.
+    schedule(
+        [this](float dt) { updateTime(dt); }, kClockInterval, "updateTime",
+        [this] { return gamePaused() || won ? std::numeric_limits<double>::infinity() : 0.0; });
+}
 
 void SolitaireKlondikeScene::updateTime(float dt) {
     if (gamePaused() || won) return;

@@ -74,6 +74,8 @@ class SolitaireKlondikeScene : public engine::Layer {
     virtual void undoCards(engine::Ref* sender);
     virtual void sortCards();
     virtual void updateTime(float dt);
+    // Schedules updateTime: every second here, every frame in Spider.
+    virtual void startClock();
     virtual void updateScore();
     virtual void initUI();
     virtual void replayGame();

@@ -94,9 +94,10 @@ class SolitaireSpiderScene : public SolitaireKlondikeScene {
     SolitaireSpiderScene() : SolitaireKlondikeScene(&TableLayout::spider) {}
     const char* helpPage() const override;
 
-  private:
     // The clock, a per-frame update that lets an idle loop sleep to its next second.
-    void startClock();
+    void startClock() override;
+
+  private:
     friend class GameKeeper;
 
     void dealTableau();

@@ -363,7 +363,12 @@ void Node::schedule(std::function<void(float)> callback, const std::string& key)
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key,
                     std::function<double()> nextChange) {
-    schedule(std::move(callback), 0, key);
+    schedule(std::move(callback), 0, key, std::move(nextChange));
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key,
+                    std::function<double()> nextChange) {
+    schedule(std::move(callback), interval, key);
     scheduler()->setNextChange(key, this, std::move(nextChange));
 }
 

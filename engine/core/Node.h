@@ -123,6 +123,10 @@ class Node : public Ref {
     // so a loop with nothing else to do may sleep until then (Scheduler::setNextChange).
     void schedule(std::function<void(float)> callback, const std::string& key,
                   std::function<double()> nextChange);
+    // Every interval, like the first; while nextChange is infinity its calls change nothing:
+    // an idle loop does not wake for them, and those that fall while it sleeps are dropped.
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key,
+                  std::function<double()> nextChange);
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
     void scheduleUpdate();
     void unscheduleUpdate();

@@ -22,7 +22,8 @@ struct Scheduler::Timer {
     bool waitingForDelay;
     bool dead = false;
     std::uint64_t bornInUpdate;
-    NextChange nextChange;  // per-frame timers: when a call can next change anything
+    NextChange nextChange;      // when a call can next change anything
+    bool sleptThrough = false;  // the loop sleeps past its calls: the next update drops them
 };
 
 struct Scheduler::Update {
@@ -68,6 +69,13 @@ void Scheduler::scheduleOnce(Callback callback, void* target, float delay, const
 void Scheduler::setNextChange(const std::string& key, const void* target, NextChange nextChange) {
     for (auto& t : timers_)
         if (!t->dead && t->target == target && t->key == key) t->nextChange = nextChange;
+}
+
+void Scheduler::sleepStarts() {
+    for (auto& t : timers_) {
+        t->sleptThrough = !t->dead && t->nextChange && t->interval > 0 && !t->waitingForDelay &&
+                          !isTargetPaused(t->target) && t->nextChange() > ownDue(*t);
+    }
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
@@ -169,7 +177,10 @@ void Scheduler::runUpdates(float dt) {
 void Scheduler::runTimers(float dt) {
     std::vector<std::shared_ptr<Timer>> timers = timers_;
     for (const auto& t : timers) {
-        if (t->dead || t->bornInUpdate == updateCount_ || isTargetPaused(t->target)) continue;
+        if (t->dead || t->bornInUpdate == updateCount_ || isTargetPaused(t->target)) {
+            t->sleptThrough = false;  // a sleep's calls are those of the update after it
+            continue;
+        }
         advance(*t, dt);
     }
 }
@@ -187,10 +198,22 @@ void Scheduler::advance(Timer& t, float dt) {
         fire(t, dt);
         return;
     }
+    const bool drop = t.sleptThrough;
+    t.sleptThrough = false;
     while (!t.dead && !isTargetPaused(t.target) && t.elapsed + kEpsilon >= t.interval) {
         t.elapsed -= t.interval;
-        fire(t, static_cast<float>(t.interval));
+        if (drop) {
+            ++t.calls;
+            if (t.repeat != kRepeatForever && t.calls > t.repeat) t.dead = true;
+        } else {
+            fire(t, static_cast<float>(t.interval));
+        }
     }
+}
+
+// Virtual seconds until the timer's next call by its own timing.
+double Scheduler::ownDue(const Timer& t) {
+    return t.waitingForDelay ? t.delay - t.elapsed : t.interval > 0 ? t.interval - t.elapsed : 0;
 }
 
 void Scheduler::fire(Timer& t, float dt) {
@@ -225,10 +248,8 @@ double Scheduler::timeUntilNextCallback() const {
     double next = never;
     for (const auto& t : timers_) {
         if (t->dead || isTargetPaused(t->target)) continue;
-        const double due = t->waitingForDelay ? t->delay - t->elapsed
-                           : t->interval > 0  ? t->interval - t->elapsed
-                           : t->nextChange    ? t->nextChange()
-                                              : 0;
+        double due = ownDue(*t);
+        if (t->nextChange && !t->waitingForDelay) due = std::max(due, t->nextChange());
         next = std::min(next, std::max(0.0, due));
     }
     if (next == never || timeScale_ <= 0) return never;

@@ -43,7 +43,15 @@ class Scheduler {
     // A per-frame timer that only counts time between visible changes (a clock showing
     // whole seconds) says when the next one comes: it still runs in every frame, but it
     // no longer asks for one, so an idle loop sleeps until then.
+    // An interval timer says so while its calls would change nothing (a clock standing
+    // still under a dialog: infinity): the loop does not wake for them, and the calls that
+    // fall while it sleeps are dropped (see sleepStarts), its beat kept.
     void setNextChange(const std::string& key, const void* target, NextChange nextChange);
+    // The loop is about to sleep until timeUntilNextCallback or an input: the interval
+    // timers whose next change lies beyond their next call drop the calls of the next
+    // update (they change nothing), keeping their beat and counting them as made. The
+    // headless clock never sleeps, so every call is made there.
+    void sleepStarts();
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, const void* target) const;
 
@@ -64,8 +72,8 @@ class Scheduler {
     void update(float dt);
 
     // Virtual seconds until the next callback is due: 0 when a per-frame update or a
-    // per-frame timer of an unpaused target is live (a timer with a next change: that),
-    // infinity when nothing is scheduled.
+    // per-frame timer of an unpaused target is live (a timer with a next change: that,
+    // or its next call if later), infinity when nothing is scheduled.
     // The system updates (the action manager's) are left out: they do work only while
     // actions run, which ActionManager::hasRunningActions tells. The desktop loop sleeps
     // this long when nothing moves.
@@ -86,6 +94,7 @@ class Scheduler {
     void runUpdates(float dt);
     void runTimers(float dt);
     void advance(Timer& timer, float dt);
+    static double ownDue(const Timer& timer);
     void fire(Timer& timer, float dt);
     void purgeDead();
 

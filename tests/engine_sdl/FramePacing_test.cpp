@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Core.h"
@@ -131,4 +132,44 @@ TEST_F(FramePacingTest, APerFrameTimerThatSaysWhenItNextChangesLetsTheLoopSleepT
     // A plain per-frame timer beside it still wants every frame.
     node->schedule([](float) {}, "plain");
     EXPECT_EQ(wait(), 0);
+}
+
+// A once-a-second clock that stands still under a dialog: while its calls change nothing the
+// loop does not wake for them, and those that fall in a sleep are dropped. Its beat is kept,
+// and where no loop sleeps (the headless clock) every call is made as before.
+TEST_F(FramePacingTest, AnIntervalTimerThatChangesNothingLetsTheLoopSleepAndKeepsItsBeat) {
+    Scheduler* scheduler = director->getScheduler();
+    const double never = std::numeric_limits<double>::infinity();
+    bool still = false;
+    std::vector<float> calls;
+    node->schedule([&](float dt) { calls.push_back(dt); }, 1.0f, "clock",
+                   [&] { return still ? never : 0.0; });
+    director->tick(0.25f);
+    EXPECT_NEAR(wait(), 0.75, 1e-6) << "running: its next second";
+
+    still = true;
+    EXPECT_TRUE(std::isinf(wait()));
+    // Frames that come anyway (no sleep before them) make the calls, as without the note.
+    director->tick(1.0f);
+    EXPECT_EQ(calls.size(), 1u);
+    // A sleep of 7.5 s that ends by an input which lets the clock run again: the seven
+    // calls in the sleep are dropped, and the next comes on the old beat, 0.5 s later.
+    scheduler->sleepStarts();
+    still = false;
+    director->tick(7.5f);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_NEAR(wait(), 0.25, 1e-6);
+    director->tick(0.25f);
+    EXPECT_EQ(calls, (std::vector<float>{1.0f, 1.0f}));
+    // A sleep while it runs is only until its next call, which is made.
+    scheduler->sleepStarts();
+    director->tick(1.0f);
+    EXPECT_EQ(calls.size(), 3u);
+    // A note of a sleep is for the frame after it only.
+    still = true;
+    scheduler->sleepStarts();
+    director->tick(0.1f);
+    still = false;
+    director->tick(0.9f);
+    EXPECT_EQ(calls.size(), 4u);
 }

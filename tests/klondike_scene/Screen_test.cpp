@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/backend/sdl/FramePacing.h"
 #include "klondike_scene/KlondikeTable.h"
@@ -163,4 +165,33 @@ TEST(KlondikeScreen, AtRestTheLoopMaySleepUntilTheClocksNextSecond) {
     const double wait = engine::FramePacing::idleWait(*director);
     EXPECT_GT(wait, 0);
     EXPECT_LE(wait, 1.0 + 1e-6);
+}
+
+// Under a dialog the clock stands still, so nothing on the table asks for a frame: the loop
+// sleeps until an input. Closed, the clock goes on from where it stood.
+TEST(KlondikeScreen, UnderTheSettingsDialogTheLoopSleepsUntilAnInput) {
+    KlondikeTable t;
+    t.deal();
+    engine::Director* director = engine::Director::getInstance();
+    auto settle = [&] {
+        while (director->getActionManager()->hasRunningActions()) t.run.frames(1);
+    };
+    settle();
+    t.run.advance(2.5);
+    t.press("Button_Setting");
+    settle();
+    ASSERT_TRUE(t.data()->isGamePause());
+    EXPECT_TRUE(std::isinf(engine::FramePacing::idleWait(*director)));
+    const float before = t.screen->getTimePlay();
+    t.run.advance(30);
+    EXPECT_EQ(t.screen->getTimePlay(), before);
+
+    t.press("Button_Cancel", t.screen->getChildByName("settinglayer"));
+    settle();
+    ASSERT_FALSE(t.data()->isGamePause());
+    const double wait = engine::FramePacing::idleWait(*director);
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, 1.0 + 1e-6);
+    t.run.advance(3);
+    EXPECT_EQ(t.screen->getTimePlay(), before + 3);
 }

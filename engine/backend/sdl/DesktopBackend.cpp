@@ -17,6 +17,7 @@
 #include "engine/backend/sdl/SdlTextMeasure.h"
 #include "engine/core/Director.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/TextureCache.h"
 #include "engine/log/Log.h"
 
@@ -220,6 +221,7 @@ int DesktopBackend::run() {
                     giveBackFreedHeap();
                 }
                 ++stats_.idleSleeps;
+                Director::getInstance()->getScheduler()->sleepStarts();
                 sleepUntilDue(wait);
                 if (!running_) break;
                 if (loopIsPaused()) continue;
