@@ -316,8 +316,10 @@ std::string failureIn(const Program& p) {
 }
 
 // A start is over in a tenth of a second and moves with whatever else the machine does
-// then: each run takes the median of a few.
-constexpr int kStarts = 5;
+// then: each run takes the median of several. About one start in five of the game waits
+// a tenth of a second longer for its first picture's decoding; eleven keep that out of
+// the median.
+constexpr int kStarts = 11;
 
 // The median time of kStarts starts to the first frame; negative (with a message) when a
 // start failed.
