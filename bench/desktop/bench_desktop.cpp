@@ -320,20 +320,26 @@ std::string failureIn(const Program& p) {
 // a tenth of a second longer for its first picture's decoding; eleven keep that out of
 // the median.
 constexpr int kStarts = 11;
+constexpr double kServerSettles = 0.5;
 
 // The median time of kStarts starts to the first frame; negative (with a message) when a
 // start failed.
 double medianStart(const std::string& binary, const std::vector<std::string>& args) {
     std::vector<double> firsts;
     for (int i = 0; i < kStarts; ++i) {
-        Program start(binary, args);
-        const double first = start.firstFrame();
-        start.waitUntil(1);
-        if (std::string why = failureIn(start); !why.empty() || !start.ok() || first < 0) {
-            std::fprintf(stderr, "%s: %s\n", binary.c_str(), why.c_str());
-            return -1;
+        {
+            Program start(binary, args);
+            const double first = start.firstFrame();
+            start.waitUntil(1);
+            if (std::string why = failureIn(start); !why.empty() || !start.ok() || first < 0) {
+                std::fprintf(stderr, "%s: %s\n", binary.c_str(), why.c_str());
+                return -1;
+            }
+            firsts.push_back(first);
         }
-        firsts.push_back(first);
+        // The X server tears a client down after it has gone, and a start in the meantime
+        // waits on it (a bare window then takes 55 ms to its first frame rather than 35).
+        sleepFor(kServerSettles);
     }
     return median(firsts);
 }
