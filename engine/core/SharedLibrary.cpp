@@ -5,6 +5,7 @@
 namespace engine {
 
 bool SharedLibrary::open(const char* soname, std::string& error) {
+    soname_ = soname;
     handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
@@ -12,6 +13,12 @@ bool SharedLibrary::open(const char* soname, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool SharedLibrary::allBound(std::string& error) const {
+    if (missing_.empty()) return true;
+    error = soname_ + " has no " + missing_;
+    return false;
 }
 
 void* SharedLibrary::symbol(const char* name) const {

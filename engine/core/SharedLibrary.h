@@ -20,8 +20,8 @@ class SharedLibrary {
         function = reinterpret_cast<Function>(symbol(name));
         if (!function && missing_.empty()) missing_ = name;
     }
-    // The first symbol that bind() did not find; empty when all were there.
-    const std::string& missing() const { return missing_; }
+    // True when bind() found every symbol; else false with `error` naming the first missing.
+    bool allBound(std::string& error) const;
 
     // The calls of a library (a struct of function pointers), filled by `open` the first
     // time anyone asks, from any thread; null (with `error` set) when it could not be.
@@ -39,6 +39,7 @@ class SharedLibrary {
   private:
     void* symbol(const char* name) const;
 
+    std::string soname_;
     void* handle_ = nullptr;
     std::string missing_;
 };

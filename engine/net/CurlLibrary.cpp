@@ -27,12 +27,8 @@ bool open(CurlLibrary& c, std::string& error) {
     library.bind("curl_multi_wakeup", c.multi_wakeup);
     library.bind("curl_multi_info_read", c.multi_info_read);
     library.bind("curl_multi_cleanup", c.multi_cleanup);
-    if (!library.missing().empty()) {
-        // Too old a libcurl (curl_multi_wakeup came with 7.68): keep it open, use none of it.
-        error = std::string(kSoname) + " has no " + library.missing();
-        return false;
-    }
-    return true;
+    // Too old a libcurl (curl_multi_wakeup came with 7.68): keep it open, use none of it.
+    return library.allBound(error);
 }
 #else
 bool open(CurlLibrary& c, std::string&) {

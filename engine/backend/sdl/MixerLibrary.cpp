@@ -16,11 +16,7 @@ bool open(MixerLibrary& mix, std::string& error) {
 #define SOLITAIRE_MIXER_BIND(name) library.bind("Mix_" #name, mix.name);
     SOLITAIRE_MIXER_CALLS(SOLITAIRE_MIXER_BIND)
 #undef SOLITAIRE_MIXER_BIND
-    if (!library.missing().empty()) {
-        error = std::string(kSoname) + " has no " + library.missing();
-        return false;
-    }
-    return true;
+    return library.allBound(error);
 }
 #else
 bool open(MixerLibrary& mix, std::string&) {
