@@ -1,13 +1,28 @@
 #include "cards/GameRandom.h"
 
 #include <array>
+#include <exception>
 
 namespace {
 
-std::mt19937_64 fromEntropy() {
-    std::random_device device;
-    std::array<std::random_device::result_type, std::mt19937_64::state_size> words{};
+using SeedWords = std::array<std::random_device::result_type, std::mt19937_64::state_size>;
+
+void fill(std::random_device& device, SeedWords& words) {
     for (auto& word : words) word = device();
+}
+
+// The kernel's pool first: the default device may be the processor's RDSEED, which takes
+// some 15 microseconds a word on some machines (5 ms for the 312 words here, paid on the
+// first deal of every run or at the start). Where the pool cannot be opened, the default.
+std::mt19937_64 fromEntropy() {
+    SeedWords words{};
+    try {
+        std::random_device pool("/dev/urandom");
+        fill(pool, words);
+    } catch (const std::exception&) {
+        std::random_device device;
+        fill(device, words);
+    }
     std::seed_seq seeds(words.begin(), words.end());
     return std::mt19937_64(seeds);
 }
