@@ -3,6 +3,7 @@
 #include "app/Launch.h"
 #include "engine/backend/sdl/DesktopBackend.h"
 #include "engine/log/Log.h"
+#include "engine/storage/UserDefault.h"
 #include "screens/GameApplication.h"
 
 int runDesktop(const Options& options) {
@@ -13,6 +14,7 @@ int runDesktop(const Options& options) {
     std::filesystem::path icon = std::filesystem::path(res) / "icon.png";
     if (std::filesystem::exists(icon)) desktop.window.iconFile = icon.string();
 
+    desktop.fontMemo = engine::UserDefault::getStoreDirectory() + "/FontFiles";
     auto backend = engine::DesktopBackend::create(desktop);
     if (!backend) {
         engine::logError("main",

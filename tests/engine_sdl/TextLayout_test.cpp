@@ -4,8 +4,12 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "engine/backend/sdl/FontLibrary.h"
+#include <filesystem>
 
+#include "engine/backend/sdl/FontLibrary.h"
+#include "support/TempDir.h"
+
+using engine::FontFiles;
 using engine::FontLibrary;
 using engine::TextAlign;
 using engine::TextLayout;
@@ -53,6 +57,51 @@ TEST(FontLibrary, FindsDejaVuSansThroughFontconfig) {
     EXPECT_NE(fonts.fontFile(true).find("Bold"), std::string::npos) << fonts.fontFile(true);
     EXPECT_EQ(fonts.font(false, 20), fonts.font(false, 20));
     EXPECT_NE(fonts.font(false, 20), fonts.font(true, 20));
+}
+
+// The files kept for the next run are used only while both are there and the note is
+// what was written; anything else sends the lookup back to fontconfig.
+TEST(FontFiles, AreRecalledOnlyWhileBothFilesAreThere) {
+    testing_support::TempDir dir;
+    dir.write("Regular.ttf", "outline");
+    dir.write("Bold.ttf", "outline");
+    const FontFiles both{dir.file("Regular.ttf"), dir.file("Bold.ttf")};
+    const std::string memo = dir.file("store/FontFiles");
+    both.keep(memo);
+    FontFiles recalled;
+    ASSERT_TRUE(FontFiles::recall(memo, recalled));
+    EXPECT_EQ(recalled.regular, both.regular);
+    EXPECT_EQ(recalled.bold, both.bold);
+
+    struct Case {
+        const char* what;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a file has gone", both.regular + "\n" + dir.file("Gone.ttf") + "\n"},
+        {"one line", both.regular + "\n"},
+        {"a folder named", dir.path() + "\n" + both.bold + "\n"},
+        {"empty", ""},
+        {"not text", std::string("\0\xff\n\x01", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("note", c.note);
+        FontFiles got{"untouched", "untouched"};
+        EXPECT_FALSE(FontFiles::recall(dir.file("note"), got));
+        EXPECT_EQ(got.regular, "untouched");
+    }
+    EXPECT_FALSE(FontFiles::recall(dir.file("missing"), recalled));
+    EXPECT_FALSE(FontFiles::recall("", recalled));
+}
+
+// A file that is not on the disk (a phone's fonts live in its package) is not kept.
+TEST(FontFiles, KeepWritesNothingForAFileNotOnTheDisk) {
+    testing_support::TempDir dir;
+    dir.write("Regular.ttf", "outline");
+    FontFiles{dir.file("Regular.ttf"), "fonts/DejaVuSans-Bold.ttf"}.keep(dir.file("FontFiles"));
+    FontFiles{"", ""}.keep(dir.file("FontFiles"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("FontFiles")));
 }
 
 TEST_F(TextLayoutTest, LinesFollowNewlinesWhenNotWrapping) {

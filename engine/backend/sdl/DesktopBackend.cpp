@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/FramePacing.h"
 #include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/backend/sdl/SdlTextMeasure.h"
@@ -71,12 +72,13 @@ bool DesktopBackend::open(const Options& options) {
     // effect is "Unrecognized audio format" and stays silent, and its blitters take the
     // slow path. So it is asked here, before this process has a second thread.
     SDL_SIMDGetAlignment();
-    // fontconfig reads its whole configuration before it names a font file: a few
-    // milliseconds, looked up beside the window's opening rather than before it.
-    std::future<bool> fonts = std::async(std::launch::async, &SdlTextMeasure::install);
     window_ = Window::create(options.window);
-    const bool haveFonts = fonts.get();
     if (!window_) return false;
+    // The fonts are found once the window is open, on this thread: a second thread alive
+    // while SDL opens the window made the opening 5 to 7 ms slower here (even one that did
+    // nothing), more than finding them costs once the files are remembered.
+    FontLibrary::rememberFontFilesIn(options.fontMemo);
+    const bool haveFonts = SdlTextMeasure::install();
     canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
     // Screens are built while their art decodes on other threads; a frame that draws an
     // image waits for it. The decoders are set up here, once, before any thread needs them.

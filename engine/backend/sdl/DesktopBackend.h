@@ -28,6 +28,9 @@ class DesktopBackend {
         Window::Options window;
         // Off: the recording backend stays and the game is silent.
         bool audio = true;
+        // The file where the font files found are kept from one run to the next; empty,
+        // they are looked up in every run.
+        std::string fontMemo;
     };
     struct Stats {
         unsigned long ticks = 0;        // director ticks

@@ -5,9 +5,16 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-#include <algorithm>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "engine/files/RegularFile.h"
 #include "engine/log/Log.h"
+#include "engine/storage/UserDefault.h"
 
 namespace engine {
 
@@ -19,23 +26,32 @@ void retainTtf() {
 }
 
 struct Faces {
-    std::string regular;
-    std::string bold;
+    FontFiles files;
     bool boldIsSynthetic = false;
 };
 
-// Asked of fontconfig once: its first answer loads its whole configuration, a few
-// milliseconds that a start-up should not pay twice, or before the first frame needs text.
+std::string& memoFile() {
+    static std::string path;
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Asked of fontconfig once, and its answer kept for the next runs (rememberFontFilesIn).
 const Faces& faces() {
     static const Faces found = [] {
         Faces f;
-        f.regular = FontLibrary::findFontFile("DejaVu Sans");
-        f.bold = FontLibrary::findFontFile("DejaVu Sans:bold");
-        if (f.bold.empty() || f.bold == f.regular) {
+        if (!FontFiles::recall(memoFile(), f.files)) {
+            f.files.regular = FontLibrary::findFontFile("DejaVu Sans");
+            f.files.bold = FontLibrary::findFontFile("DejaVu Sans:bold");
             // Bold drawn by SDL_ttf from the regular outline still reads as bold.
-            f.bold = f.regular;
-            f.boldIsSynthetic = true;
+            if (f.files.bold.empty()) f.files.bold = f.files.regular;
+            f.files.keep(memoFile());
         }
+        f.boldIsSynthetic = f.files.bold == f.files.regular;
         return f;
     }();
     return found;
@@ -43,12 +59,36 @@ const Faces& faces() {
 
 }  // namespace
 
+bool FontFiles::recall(const std::string& memo, FontFiles& files) {
+    if (memo.empty()) return false;
+    constexpr std::size_t kMostBytes = 8192;
+    std::string text;
+    if (!RegularFile::read(memo, kMostBytes, text).ok()) return false;
+    std::istringstream lines(text);
+    FontFiles read;
+    if (!std::getline(lines, read.regular) || !std::getline(lines, read.bold)) return false;
+    if (!isRegularFile(read.regular) || !isRegularFile(read.bold)) return false;
+    files = read;
+    return true;
+}
+
+void FontFiles::keep(const std::string& memo) const {
+    // A file that is not on the disk (a phone's fonts are in its package) is looked up anew.
+    if (memo.empty() || !isRegularFile(regular) || !isRegularFile(bold)) return;
+    if (!UserDefault::writeFileDurably(memo, regular + "\n" + bold + "\n"))
+        logInfo("text", "cannot keep the font files in %s: %s", memo.c_str(), std::strerror(errno));
+}
+
+void FontLibrary::rememberFontFilesIn(const std::string& file) {
+    memoFile() = file;
+}
+
 FontLibrary::FontLibrary() {
     retainTtf();
 }
 
 const std::string& FontLibrary::fontFile(bool bold) const {
-    return bold ? faces().bold : faces().regular;
+    return bold ? faces().files.bold : faces().files.regular;
 }
 
 FontLibrary::~FontLibrary() {

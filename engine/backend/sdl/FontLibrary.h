@@ -8,10 +8,22 @@ struct _TTF_Font;
 
 namespace engine {
 
-// The game's one typeface, DejaVu Sans, regular and bold, found through fontconfig once per
-// process, when text is first set or measured, and opened with SDL_ttf once per pixel
-// size. Text is set at the drawable's resolution, so the sizes asked for depend on the
-// window; the few the game uses stay open.
+// The two files of the typeface as fontconfig named them, kept in a small file from one run
+// to the next: fontconfig's first answer reads its whole configuration, 5 ms of a start.
+struct FontFiles {
+    std::string regular;
+    std::string bold;
+
+    // What `memo` holds, when both files it names are still there.
+    static bool recall(const std::string& memo, FontFiles& files);
+    // Writes both names to `memo` (a failure is logged: they are looked up next run).
+    void keep(const std::string& memo) const;
+};
+
+// The game's one typeface, DejaVu Sans, regular and bold, found through fontconfig once (and
+// remembered, see rememberFontFilesIn) when text is first set or measured, and opened with
+// SDL_ttf once per pixel size. Text is set at the drawable's resolution, so the sizes asked
+// for depend on the window; the few the game uses stay open.
 class FontLibrary {
   public:
     FontLibrary();
@@ -25,6 +37,9 @@ class FontLibrary {
 
     // The file fontconfig picks for a pattern such as "DejaVu Sans:bold"; "" if none.
     static std::string findFontFile(const std::string& pattern);
+    // Where the files fontconfig named are kept for the next run (set before the first
+    // text); unset, it is asked in every run.
+    static void rememberFontFilesIn(const std::string& file);
 
   private:
     bool reportedFailure_ = false;
