@@ -8,7 +8,8 @@
 //   frame      CPU during a 2 s drag of one card (xdotool), CPU of the first 8 s of a
 //              Klondike start (the deal)
 //   start      start of the program to its first frame on screen (the splash), the median
-//              of a few starts
+//              of eleven starts: a returning player's (the store an earlier start left)
+//              and the first run's (an empty store)
 //
 // The bare window is measured twice, drawn by OpenGL and by SDL's software renderer on its
 // own pixels (what the game draws with where there is no graphics card), and each build of
@@ -322,25 +323,45 @@ std::string failureIn(const Program& p) {
 constexpr int kStarts = 11;
 constexpr double kServerSettles = 0.5;
 
-// The median time of kStarts starts to the first frame; negative (with a message) when a
-// start failed.
-double medianStart(const std::string& binary, const std::vector<std::string>& args) {
-    std::vector<double> firsts;
-    for (int i = 0; i < kStarts; ++i) {
-        {
-            Program start(binary, args);
-            const double first = start.firstFrame();
-            start.waitUntil(1);
-            if (std::string why = failureIn(start); !why.empty() || !start.ok() || first < 0) {
-                std::fprintf(stderr, "%s: %s\n", binary.c_str(), why.c_str());
-                return -1;
-            }
-            firsts.push_back(first);
+// One start of `binary`: the time to its first frame, negative (with a message) when it
+// failed. The X server tears a client down after it has gone, and a start in the meantime
+// waits on it (a bare window then takes 55 ms to its first frame rather than 35): each
+// start leaves it half a second.
+double timedStart(const std::string& binary, const std::vector<std::string>& args) {
+    double first = -1;
+    {
+        Program start(binary, args);
+        first = start.firstFrame();
+        start.waitUntil(1);
+        if (std::string why = failureIn(start); !why.empty() || !start.ok() || first < 0) {
+            std::fprintf(stderr, "%s: %s\n", binary.c_str(), why.c_str());
+            first = -1;
         }
-        // The X server tears a client down after it has gone, and a start in the meantime
-        // waits on it (a bare window then takes 55 ms to its first frame rather than 35).
-        sleepFor(kServerSettles);
     }
+    sleepFor(kServerSettles);
+    return first;
+}
+
+enum class Store { Empty, Kept };
+
+// The median time of kStarts starts to the first frame; negative (with a message) when a
+// start failed. With an empty store each start is a first run; with a kept one the starts
+// share the store a start before them filled: a returning player's start.
+double medianStart(const std::string& binary, std::vector<std::string> args,
+                   Store store = Store::Empty) {
+    std::string kept;
+    if (store == Store::Kept) {
+        char dir[] = "/tmp/bench-desktop-store-XXXXXX";
+        if (!mkdtemp(dir)) return -1;
+        kept = dir;
+        std::replace(args.begin(), args.end(), std::string("STORE"), kept);
+        if (timedStart(binary, args) < 0) return -1;
+    }
+    std::vector<double> firsts;
+    for (int i = 0; i < kStarts && (firsts.empty() || firsts.back() >= 0); ++i)
+        firsts.push_back(timedStart(binary, args));
+    if (!kept.empty()) std::filesystem::remove_all(kept);
+    if (firsts.back() < 0) return -1;
     return median(firsts);
 }
 
@@ -351,9 +372,11 @@ bool measureGame(const std::string& game, const Settings& s, Figures& f) {
         extra.insert(extra.end(), common.begin(), common.end());
         return extra;
     };
-    const double first = medianStart(game, args({}));
-    if (first < 0) return false;
+    const double first = medianStart(game, args({}), Store::Kept);
+    const double firstRun = medianStart(game, args({}), Store::Empty);
+    if (first < 0 || firstRun < 0) return false;
     f["start first frame"].push_back(first);
+    f["start first run"].push_back(firstRun);
     {
         Program k(game, args({"--start", "klondike"}));
         if (k.firstFrame() < 0 || !k.findWindow()) {
@@ -410,6 +433,7 @@ bool measureBare(const Settings& s, const std::string& renderer, Figures& f) {
     const double first = medianStart(EMPTY_WINDOW, {"--seconds", "2", "--renderer", renderer});
     if (first < 0) return false;
     f["start first frame"].push_back(first);
+    f["start first run"].push_back(first);
     Program bare(EMPTY_WINDOW, {"--seconds", std::to_string(30 + s.rest), "--renderer", renderer});
     if (bare.firstFrame() < 0) return false;
     bare.waitUntil(8);
@@ -491,6 +515,7 @@ const Row kRows[] = {
     {"drag 2 s frames", "  frames drawn meanwhile", "n"},
     {"klondike first 8 s cpu", "CPU in the first 8 s (deal)", "s"},
     {"start first frame", "start to first frame", "ms"},
+    {"start first run", "  the first run (empty store)", "ms"},
 };
 
 std::string cell(double v, const char* unit) {
