@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <memory>
-#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/core/ImageFile.h"
@@ -28,9 +27,9 @@ SDL_Surface* Texture::decode(const std::string& path) {
     return ImageFile::load(path, ignored);
 }
 
-SDL_Surface* Texture::decode(const std::vector<unsigned char>& bytes) {
+SDL_Surface* Texture::decodeBytes(const std::string& bytes) {
     std::string ignored;
-    return ImageFile::decode(std::string(bytes.begin(), bytes.end()), ignored);
+    return ImageFile::decode(bytes, ignored);
 }
 
 RefPtr<Texture> Texture::createWithFile(const std::string& path, std::string* error) {
@@ -46,19 +45,20 @@ RefPtr<Texture> Texture::createWithFile(const std::string& path, std::string* er
 
 RefPtr<Texture> Texture::createWithFileInBackground(const std::string& path, std::string* error) {
     if (path.empty()) return nullptr;
-    std::string read;
-    if (!RegularFile::read(path, ImageFile::kMostBytes, read).ok()) {
+    // Read once, here, and handed to the decoder as it is.
+    auto bytes = std::make_shared<std::string>();
+    if (!RegularFile::read(path, ImageFile::kMostBytes, *bytes).ok()) {
         return createWithFile(path, error);  // says why
     }
-    auto bytes = std::make_shared<std::vector<unsigned char>>(read.begin(), read.end());
     int w = 0;
     int h = 0;
     // A header that cannot be read, or a size the game will not decode, goes the plain way,
     // which refuses it with its reason.
-    if (!ImageHeader::readSize(bytes->data(), bytes->size(), w, h) || w < 1 || h < 1 ||
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes->data());
+    if (!ImageHeader::readSize(header, bytes->size(), w, h) || w < 1 || h < 1 ||
         w > ImageFile::kMostSide || h > ImageFile::kMostSide)
         return createWithFile(path, error);
-    auto decoding = std::async(std::launch::async, [bytes] { return decode(*bytes); });
+    auto decoding = std::async(std::launch::async, [bytes] { return decodeBytes(*bytes); });
     return RefPtr<Texture>(new Texture(w, h, path, std::move(decoding)));
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <future>
 #include <string>
-#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -60,7 +59,7 @@ class Texture : public Ref {
     // again) or from the file's bytes (on a worker thread, the size already read from the
     // header): the place for checks on what a file may hold.
     static SDL_Surface* decode(const std::string& path);
-    static SDL_Surface* decode(const std::vector<unsigned char>& bytes);
+    static SDL_Surface* decodeBytes(const std::string& bytes);
     // Takes the result of a background decode, once.
     void finishDecoding() const;
 

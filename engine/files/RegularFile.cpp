@@ -44,6 +44,9 @@ RegularFile::Result RegularFile::read(const std::string& path, std::size_t maxBy
     } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
         result = {Status::TooLarge, 0};
     } else {
+        // Room for the whole file at once: a picture of a megabyte grown 8 KB at a time is
+        // copied and faulted in again at every doubling.
+        out.reserve(static_cast<std::size_t>(info.st_size));
         char buffer[8192];
         for (;;) {
             ssize_t n = ::read(fd, buffer, sizeof buffer);
