@@ -1,10 +1,10 @@
 #include "engine/core/ImageFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 
+#include "engine/core/ImageLibrary.h"
 #include "engine/files/RegularFile.h"
 
 namespace engine {
@@ -120,8 +120,10 @@ SDL_Surface* ImageFile::decode(const std::string& bytes, std::string& error) {
                 " pixels, beyond " + std::to_string(kMostSide) + " a side";
         return nullptr;
     }
+    const ImageLibrary* img = ImageLibrary::get(error);
+    if (!img) return nullptr;
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = in ? IMG_Load_RW(in, 1) : nullptr;
+    SDL_Surface* surface = in ? img->Load_RW(in, 1) : nullptr;
     if (!surface) error = SDL_GetError();
     return surface;
 }

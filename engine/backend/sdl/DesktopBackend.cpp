@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/DesktopBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -81,8 +80,7 @@ bool DesktopBackend::open(const Options& options) {
     const bool haveFonts = SdlTextMeasure::install();
     canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
     // Screens are built while their art decodes on other threads; a frame that draws an
-    // image waits for it. The decoders are set up here, once, before any thread needs them.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // image waits for it.
     Director::getInstance()->getTextureCache()->setDecodeInBackground(true);
     if (!haveFonts) logWarning("text", "DejaVu Sans not found: no text drawn");
     wakeEvent_ = SDL_RegisterEvents(1);

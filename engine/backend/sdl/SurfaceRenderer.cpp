@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Director.h"
+#include "engine/core/ImageLibrary.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -49,8 +49,14 @@ bool SurfaceRenderer::savePng(const std::string& pngFile) const {
         logWarning("render", "cannot save %s: not a regular file", pngFile.c_str());
         return false;
     }
+    std::string error;
+    const ImageLibrary* img = ImageLibrary::get(error);
+    if (!img) {
+        logWarning("render", "cannot save %s: %s", pngFile.c_str(), error.c_str());
+        return false;
+    }
     SDL_RWops* out = surface_ ? SDL_RWFromFile(pngFile.c_str(), "wb") : nullptr;
-    bool saved = out && IMG_SavePNG_RW(surface_, out, 0) == 0;
+    bool saved = out && img->SavePNG_RW(surface_, out, 0) == 0;
     // The last bytes reach the file when it is closed; a full disk shows only then.
     if (out && SDL_RWclose(out) != 0) saved = false;
     if (!saved) {

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 
 #include "engine/backend/sdl/IconPainter.h"
 #include "engine/core/ImageFile.h"
+#include "engine/core/ImageLibrary.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -243,11 +243,17 @@ bool Window::saveScreenshot(const std::string& pngFile) const {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::string error;
+    const ImageLibrary* img = ImageLibrary::get(error);
+    if (!img) {
+        logWarning("window", "screenshot %s: %s", pngFile.c_str(), error.c_str());
+        return false;
+    }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
     bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                       shot->pitch) == 0 &&
-                 IMG_SavePNG(shot, pngFile.c_str()) == 0;
+                 img->SavePNG(shot, pngFile.c_str()) == 0;
     if (!saved) logWarning("window", "screenshot %s: %s", pngFile.c_str(), SDL_GetError());
     SDL_FreeSurface(shot);
     return saved;
