@@ -100,6 +100,30 @@ TEST_F(DesktopBackendTest, RunsFramesOfAMovingSceneTicksTheClockAndExits) {
     SDL_FreeSurface(shot);
 }
 
+// The first frame shows the scene as it was built, however long the loop took to set out: a
+// picture fading in is not drawn in it (so that frame waits for no decoding), and the game's
+// time starts there.
+TEST_F(DesktopBackendTest, TheFirstFrameShowsTheSceneAsItWasBuilt) {
+    RefPtr<Sprite> picture = Sprite::createWithTexture(solid(200, 200, {255, 0, 0}));
+    picture->setPosition(480, 640);
+    picture->setOpacity(0);
+    picture->runAction(FadeIn::create(1.0f));
+    scene->addChild(picture);
+    std::vector<float> times;
+    std::vector<int> opacities;
+    backend->setFrameHook([&](unsigned long n) {
+        times.push_back(director->getTime());
+        opacities.push_back(picture->getOpacity());
+        if (n >= 3) backend->quit();
+    });
+    EXPECT_EQ(backend->run(), 0);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_EQ(times[0], 0.0f);
+    EXPECT_EQ(opacities[0], 0);
+    EXPECT_GT(times[2], times[1]);
+    EXPECT_GT(opacities[2], 0);
+}
+
 TEST_F(DesktopBackendTest, InAWindowTheDirectorSeesTheWholeDesignArea) {
     // The game asks for no border; a window still shows all of the design area.
     EXPECT_EQ(director->getVisibleSize(), Size(960, 1280));

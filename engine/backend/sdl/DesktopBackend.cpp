@@ -228,8 +228,13 @@ int DesktopBackend::run() {
             }
         }
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        const double dt =
-            static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        // The first frame shows the first scene as it was built, and the game's time starts
+        // there: the loop's setting out (the window's first events, a few milliseconds that
+        // vary) is not game time. A picture fading in from nothing is not drawn in it, so
+        // the first frame does not wait for that picture's decoding.
+        const double dt = firstFrame ? 0.0
+                                     : static_cast<double>(now - last) /
+                                           static_cast<double>(SDL_GetPerformanceFrequency());
         last = now;
         tickAndDraw(dt);
         if (firstFrame) openAudio();
