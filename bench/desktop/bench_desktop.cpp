@@ -316,10 +316,8 @@ std::string failureIn(const Program& p) {
     return p.alive() ? "" : "the program ended early";
 }
 
-// A start is over in a tenth of a second and moves with whatever else the machine does
-// then: each run takes the median of several. About one start in five of the game waits
-// a tenth of a second longer for its first picture's decoding; eleven keep that out of
-// the median.
+// A start is over in a few hundredths of a second and moves with whatever else the machine
+// does then: each run takes the median of eleven.
 constexpr int kStarts = 11;
 constexpr double kServerSettles = 0.5;
 
@@ -342,27 +340,63 @@ double timedStart(const std::string& binary, const std::vector<std::string>& arg
     return first;
 }
 
-enum class Store { Empty, Kept };
-
-// The median time of kStarts starts to the first frame; negative (with a message) when a
-// start failed. With an empty store each start is a first run; with a kept one the starts
-// share the store a start before them filled: a returning player's start.
-double medianStart(const std::string& binary, std::vector<std::string> args,
-                   Store store = Store::Empty) {
-    std::string kept;
-    if (store == Store::Kept) {
-        char dir[] = "/tmp/bench-desktop-store-XXXXXX";
-        if (!mkdtemp(dir)) return -1;
-        kept = dir;
-        std::replace(args.begin(), args.end(), std::string("STORE"), kept);
-        if (timedStart(binary, args) < 0) return -1;
-    }
+// One program's starts, taken in turns with the others' (measureStarts).
+struct StartSeries {
+    std::string binary;
+    std::vector<std::string> args;
+    Figures* figures = nullptr;
+    std::vector<std::string> keys;  // where its median goes
+    bool keptStore = false;         // a returning player's store, else an empty one each time
     std::vector<double> firsts;
-    for (int i = 0; i < kStarts && (firsts.empty() || firsts.back() >= 0); ++i)
-        firsts.push_back(timedStart(binary, args));
-    if (!kept.empty()) std::filesystem::remove_all(kept);
-    if (firsts.back() < 0) return -1;
-    return median(firsts);
+};
+
+// The starts of every program measured, in turns: one start of each, kStarts times over. A
+// shared machine changes its pace from one minute to the next; in turns, every program
+// starts in the same minutes. A kept store is filled by a start before the others, and the
+// series share it: a returning player's start (fonts found, choices on record); an empty
+// store is a first run's. False (with a message) when a start failed.
+bool measureStarts(std::vector<StartSeries>& series) {
+    std::vector<std::string> kept;
+    bool ok = true;
+    for (StartSeries& one : series) {
+        if (!one.keptStore) continue;
+        char dir[] = "/tmp/bench-desktop-store-XXXXXX";
+        if (!mkdtemp(dir)) return false;
+        kept.push_back(dir);
+        std::replace(one.args.begin(), one.args.end(), std::string("STORE"), kept.back());
+        ok = ok && timedStart(one.binary, one.args) >= 0;
+    }
+    for (int i = 0; i < kStarts && ok; ++i) {
+        for (StartSeries& one : series) {
+            const double first = timedStart(one.binary, one.args);
+            ok = ok && first >= 0;
+            one.firsts.push_back(first);
+        }
+    }
+    for (const std::string& dir : kept) std::filesystem::remove_all(dir);
+    if (!ok) return false;
+    for (StartSeries& one : series) {
+        for (const std::string& key : one.keys) (*one.figures)[key].push_back(median(one.firsts));
+    }
+    return true;
+}
+
+// The starts of one run: the bare window with each renderer, and each build of the game
+// with a kept store and with an empty one.
+bool measureAllStarts(const Settings& s, const std::string& game, const std::string& before,
+                      Figures& bareGl, Figures& bareSoftware, Figures& now, Figures& old) {
+    const std::vector<std::string> both = {"start first frame", "start first run"};
+    std::vector<StartSeries> series;
+    for (auto [renderer, f] : {std::pair{"opengl", &bareGl}, std::pair{"software", &bareSoftware}})
+        series.push_back(
+            {EMPTY_WINDOW, {"--seconds", "2", "--renderer", renderer}, f, both, false, {}});
+    const std::vector<std::string> args = {"--res", s.res, "--store", "STORE", "--seed", "7"};
+    for (auto [binary, f] : {std::pair{&game, &now}, std::pair{&before, &old}}) {
+        if (binary->empty()) continue;
+        series.push_back({*binary, args, f, {"start first frame"}, true, {}});
+        series.push_back({*binary, args, f, {"start first run"}, false, {}});
+    }
+    return measureStarts(series);
 }
 
 // Everything measured on one build of the game; false (with a message) when it failed.
@@ -372,11 +406,6 @@ bool measureGame(const std::string& game, const Settings& s, Figures& f) {
         extra.insert(extra.end(), common.begin(), common.end());
         return extra;
     };
-    const double first = medianStart(game, args({}), Store::Kept);
-    const double firstRun = medianStart(game, args({}), Store::Empty);
-    if (first < 0 || firstRun < 0) return false;
-    f["start first frame"].push_back(first);
-    f["start first run"].push_back(firstRun);
     {
         Program k(game, args({"--start", "klondike"}));
         if (k.firstFrame() < 0 || !k.findWindow()) {
@@ -430,10 +459,6 @@ bool measureGame(const std::string& game, const Settings& s, Figures& f) {
 // The same figures of a bare window drawn by `renderer` ("opengl" or "software"), where it
 // has them.
 bool measureBare(const Settings& s, const std::string& renderer, Figures& f) {
-    const double first = medianStart(EMPTY_WINDOW, {"--seconds", "2", "--renderer", renderer});
-    if (first < 0) return false;
-    f["start first frame"].push_back(first);
-    f["start first run"].push_back(first);
     Program bare(EMPTY_WINDOW, {"--seconds", std::to_string(30 + s.rest), "--renderer", renderer});
     if (bare.firstFrame() < 0) return false;
     bare.waitUntil(8);
@@ -597,6 +622,10 @@ int main(int argc, char** argv) {
         idleFirst.push_back(idle.firstFrame);
         if (!measureBare(s, "opengl", bareGl) || !measureBare(s, "software", bareSoftware)) {
             std::fprintf(stderr, "the bare window failed\n");
+            return 1;
+        }
+        if (!measureAllStarts(s, game, before, bareGl, bareSoftware, now, old)) {
+            std::fprintf(stderr, "a start failed\n");
             return 1;
         }
         if (!game.empty() && !measureGame(game, s, now)) return 1;
