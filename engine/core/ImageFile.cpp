@@ -128,4 +128,15 @@ SDL_Surface* ImageFile::decode(const std::string& bytes, std::string& error) {
     return surface;
 }
 
+bool ImageFile::savePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    const ImageLibrary* img = ImageLibrary::get(error);
+    if (!img) return false;
+    SDL_RWops* out = surface ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
+    bool saved = out && img->SavePNG_RW(surface, out, 0) == 0;
+    // The last bytes reach the file when it is closed; a full disk shows only then.
+    if (out && SDL_RWclose(out) != 0) saved = false;
+    if (!saved) error = SDL_GetError();
+    return saved;
+}
+
 }  // namespace engine

@@ -20,6 +20,9 @@ class ImageFile {
     static SDL_Surface* load(const std::string& path, std::string& error);
     // The same checks and decoding for a file's bytes already read.
     static SDL_Surface* decode(const std::string& bytes, std::string& error);
+    // Writes `surface` as a PNG file; false with the reason in error (a full disk shows
+    // when the file is closed, and counts).
+    static bool savePng(SDL_Surface* surface, const std::string& path, std::string& error);
     // The width and height a PNG, JPEG or BMP header declares; false when the bytes are
     // none of them or the header is cut short.
     static bool headerSize(const std::string& bytes, long& width, long& height);

@@ -5,7 +5,7 @@
 #include <string>
 
 // The SDL_image calls the engine makes, each named without its IMG_ prefix.
-#define SOLITAIRE_IMAGE_CALLS(X) X(Init) X(Load_RW) X(SavePNG) X(SavePNG_RW)
+#define SOLITAIRE_IMAGE_CALLS(X) X(Init) X(Load_RW) X(SavePNG_RW)
 
 namespace engine {
 

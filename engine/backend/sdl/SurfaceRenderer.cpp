@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "engine/core/Director.h"
-#include "engine/core/ImageLibrary.h"
+#include "engine/core/ImageFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -50,17 +50,8 @@ bool SurfaceRenderer::savePng(const std::string& pngFile) const {
         return false;
     }
     std::string error;
-    const ImageLibrary* img = ImageLibrary::get(error);
-    if (!img) {
+    if (!ImageFile::savePng(surface_, pngFile, error)) {
         logWarning("render", "cannot save %s: %s", pngFile.c_str(), error.c_str());
-        return false;
-    }
-    SDL_RWops* out = surface_ ? SDL_RWFromFile(pngFile.c_str(), "wb") : nullptr;
-    bool saved = out && img->SavePNG_RW(surface_, out, 0) == 0;
-    // The last bytes reach the file when it is closed; a full disk shows only then.
-    if (out && SDL_RWclose(out) != 0) saved = false;
-    if (!saved) {
-        logWarning("render", "cannot save %s: %s", pngFile.c_str(), SDL_GetError());
         return false;
     }
     return true;

@@ -14,7 +14,6 @@
 
 #include "engine/backend/sdl/IconPainter.h"
 #include "engine/core/ImageFile.h"
-#include "engine/core/ImageLibrary.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -243,18 +242,14 @@ bool Window::saveScreenshot(const std::string& pngFile) const {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    std::string error;
-    const ImageLibrary* img = ImageLibrary::get(error);
-    if (!img) {
-        logWarning("window", "screenshot %s: %s", pngFile.c_str(), error.c_str());
-        return false;
-    }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
-    bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                      shot->pitch) == 0 &&
-                 img->SavePNG(shot, pngFile.c_str()) == 0;
-    if (!saved) logWarning("window", "screenshot %s: %s", pngFile.c_str(), SDL_GetError());
+    std::string error;
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           shot->pixels, shot->pitch) == 0;
+    if (!read) error = SDL_GetError();
+    const bool saved = read && ImageFile::savePng(shot, pngFile, error);
+    if (!saved) logWarning("window", "screenshot %s: %s", pngFile.c_str(), error.c_str());
     SDL_FreeSurface(shot);
     return saved;
 }
