@@ -66,16 +66,28 @@ bool readPlace(const Value& v, int piles, SavedGame::Place& out) {
     return out.pile >= 0 && out.pile < piles && out.place >= 0 && out.place < kSpiderCards;
 }
 
-bool readStep(const Value& v, int piles, SavedGame::Step& out) {
+// A number as its digits (the document parsed a second time with numbers kept as text), read
+// exactly: the JSON reader's quick mode can land a step away from the double written, and its
+// exact mode can be led astray by hostile digits.
+bool readExact(const Value& digits, double& out) {
+    if (!digits.IsString()) return false;
+    const char* begin = digits.GetString();
+    const char* end = begin + digits.GetStringLength();
+    auto [stop, failure] = std::from_chars(begin, end, out);
+    return failure == std::errc() && stop == end;
+}
+
+// `v` is the step as parsed, `digits` the same step with its numbers as text.
+bool readStep(const Value& v, const Value& digits, int piles, SavedGame::Step& out) {
     if (!v.IsArray() || v.Size() != 5 || !readPlace(v, piles, out.at)) return false;
     if (!v[3].IsNumber() || !v[4].IsNumber()) return false;
-    out.x = v[3].GetDouble();
-    out.y = v[4].GetDouble();
+    if (!readExact(digits[3], out.x) || !readExact(digits[4], out.y)) return false;
     return std::isfinite(out.x) && std::isfinite(out.y) && std::fabs(out.x) < kFarestPoint &&
            std::fabs(out.y) < kFarestPoint;
 }
 
-bool readCard(const Value& v, int piles, SavedGame::Card& out, std::string& error) {
+bool readCard(const Value& v, const Value& digits, int piles, SavedGame::Card& out,
+              std::string& error) {
     if (!v.IsObject()) {
         error = "a card is not an object";
         return false;
@@ -95,9 +107,10 @@ bool readCard(const Value& v, int piles, SavedGame::Card& out, std::string& erro
         error = "a card has no undo history";
         return false;
     }
-    for (const Value& step : history->value.GetArray()) {
+    const Value& stepDigits = digits.FindMember("history")->value;
+    for (rapidjson::SizeType i = 0; i < history->value.Size(); ++i) {
         SavedGame::Step read;
-        if (!readStep(step, piles, read)) {
+        if (!readStep(history->value[i], stepDigits[i], piles, read)) {
             error = "a card's undo history holds a step that is not a place on the table";
             return false;
         }
@@ -183,7 +196,7 @@ bool readDeal(const Value& d, SavedGame& game, std::string& error) {
     return true;
 }
 
-bool readCards(const Value& d, SavedGame& game, std::string& error) {
+bool readCards(const Value& d, const Value& digits, SavedGame& game, std::string& error) {
     auto cards = d.FindMember("cards");
     const int count = game.kind == SavedGame::Kind::Klondike ? kKlondikeCards : kSpiderCards;
     const int piles = game.kind == SavedGame::Kind::Klondike ? kKlondikePiles : kSpiderPiles;
@@ -192,9 +205,10 @@ bool readCards(const Value& d, SavedGame& game, std::string& error) {
         error = "not " + std::to_string(count) + " cards";
         return false;
     }
-    for (const Value& v : cards->value.GetArray()) {
+    const Value& cardDigits = digits.FindMember("cards")->value;
+    for (rapidjson::SizeType i = 0; i < cards->value.Size(); ++i) {
         SavedGame::Card card;
-        if (!readCard(v, piles, card, error)) return false;
+        if (!readCard(cards->value[i], cardDigits[i], piles, card, error)) return false;
         game.cards.push_back(std::move(card));
     }
     // Every card records every move, so the histories are as long as one another.
@@ -285,6 +299,13 @@ std::optional<SavedGame> SavedGame::fromJson(const std::string& text, std::strin
         if (!problem.empty()) error += " (" + problem + ")";
         return std::nullopt;
     }
+    // The same text with every number kept as its digits, for the coordinates; it parses
+    // alike, so its arrays and members stand where the first document's do.
+    rapidjson::Document digits;
+    if (!engine::JsonText::parse<rapidjson::kParseNumbersAsStringsFlag>(text, digits, problem)) {
+        error = "not a JSON object (" + problem + ")";
+        return std::nullopt;
+    }
     int version = 0;
     if (!readInt(d, "version", kVersion, kVersion, version, error)) return std::nullopt;
     SavedGame game;
@@ -306,7 +327,7 @@ std::optional<SavedGame> SavedGame::fromJson(const std::string& text, std::strin
         return std::nullopt;
     }
     if (!readSettings(d, game, error) || !readCounters(d, game, error) ||
-        !readDeal(d, game, error) || !readCards(d, game, error)) {
+        !readDeal(d, game, error) || !readCards(d, digits, game, error)) {
         return std::nullopt;
     }
     return game;

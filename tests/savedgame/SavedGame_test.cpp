@@ -106,6 +106,12 @@ TEST_F(SavedGameTest, WhatIsWrittenIsReadBackWhole) {
         game.penalty = -6;
         game.score = -47;
         game.cards[3].history[0].x = 181.125;
+        // Coordinates of a layout's divisions, as the JSON reader's quick mode reads them a
+        // step away from the double written.
+        game.cards[4].history[0].x = 8 / 3.0;
+        game.cards[4].history[0].y = 7 / 60.0;
+        game.cards[5].history[0].x = -10 / 7.0;
+        game.cards[5].history[0].y = 1.9999999999999999e-30;
         // Clocks summed from frames, as the game sums them: each must read back to the very
         // same double, not one a step away (these counts are ones a quick parse gets wrong).
         for (int frames : {7, 14, 15}) {
