@@ -14,9 +14,26 @@ std::size_t countCodePoints(const std::string& utf8, std::size_t begin, std::siz
     return n;
 }
 
+std::mutex& measureMutex() {
+    static std::mutex m;
+    return m;
+}
+
+TextMeasure::Function& installed() {
+    static TextMeasure::Function f;
+    return f;
+}
+
+}  // namespace
+
+void TextMeasure::install(Function f) {
+    std::lock_guard lock(measureMutex());
+    installed() = std::move(f);
+}
+
 // About what DejaVu Sans gives: an average advance of 0.6 em and a line of 1.2 em.
 // Wrapping is by whole characters, which is close enough for layouts in tests.
-Size estimate(const std::string& utf8, const TextStyle& style) {
+Size TextMeasure::estimate(const std::string& utf8, const TextStyle& style) {
     float advance = style.fontSize * (style.bold ? 0.65f : 0.6f);
     float lineHeight = style.fontSize * 1.2f;
     float widest = 0;
@@ -40,23 +57,6 @@ Size estimate(const std::string& utf8, const TextStyle& style) {
     }
     if (style.width > 0) widest = style.width;
     return {widest, lines * lineHeight};
-}
-
-std::mutex& measureMutex() {
-    static std::mutex m;
-    return m;
-}
-
-TextMeasure::Function& installed() {
-    static TextMeasure::Function f;
-    return f;
-}
-
-}  // namespace
-
-void TextMeasure::install(Function f) {
-    std::lock_guard lock(measureMutex());
-    installed() = std::move(f);
 }
 
 Size TextMeasure::measure(const std::string& utf8, const TextStyle& style) {

@@ -61,6 +61,8 @@ class TextMeasure {
     using Function = std::function<Size(const std::string&, const TextStyle&)>;
     static void install(Function f);
     static Size measure(const std::string& utf8, const TextStyle& style);
+    // The rough estimate: about what DejaVu Sans gives.
+    static Size estimate(const std::string& utf8, const TextStyle& style);
 };
 
 }  // namespace engine

@@ -300,7 +300,8 @@ TEST_F(SurfaceRendererTest, AFadeDarkensTheSceneHalfWayThroughItsFirstHalf) {
 }
 
 TEST_F(SurfaceRendererTest, TextIsDrawnInItsMeasuredBlockAndSetOnlyWhenItChanges) {
-    ASSERT_TRUE(SdlTextMeasure::install());
+    SdlTextMeasure::install();
+    ASSERT_TRUE(SdlTextMeasure::hasFont());
     TextStyle style;
     style.fontSize = 48;
     RefPtr<TextNode> label = TextNode::create("Solitaire", style);
@@ -347,7 +348,8 @@ TEST_F(SurfaceRendererTest, TextIsDrawnInItsMeasuredBlockAndSetOnlyWhenItChanges
 // the one a texture of its own gives; a counter changing for a long game keeps only a few
 // of its old values.
 TEST_F(SurfaceRendererTest, AChangedTextOfTheSameSizeIsSetIntoTheTextureItReplaces) {
-    ASSERT_TRUE(SdlTextMeasure::install());
+    SdlTextMeasure::install();
+    ASSERT_TRUE(SdlTextMeasure::hasFont());
     TextStyle style;
     style.fontSize = 40;
     RefPtr<TextNode> clock = TextNode::create("00:15", style);

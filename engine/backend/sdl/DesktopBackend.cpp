@@ -73,16 +73,15 @@ bool DesktopBackend::open(const Options& options) {
     SDL_SIMDGetAlignment();
     window_ = Window::create(options.window);
     if (!window_) return false;
-    // The fonts are found once the window is open, on this thread: a second thread alive
-    // while SDL opens the window made the opening 5 to 7 ms slower here (even one that did
-    // nothing), more than finding them costs once the files are remembered.
+    // The fonts are found and opened by the first text, or once the first frame is on
+    // screen (prepareText), never beside the window's opening: a second thread alive while
+    // SDL opens the window made the opening 5 to 7 ms slower here, even one that did nothing.
     FontLibrary::rememberFontFilesIn(options.fontMemo);
-    const bool haveFonts = SdlTextMeasure::install();
+    SdlTextMeasure::install();
     canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
     // Screens are built while their art decodes on other threads; a frame that draws an
     // image waits for it.
     Director::getInstance()->getTextureCache()->setDecodeInBackground(true);
-    if (!haveFonts) logWarning("text", "DejaVu Sans not found: no text drawn");
     wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ != static_cast<std::uint32_t>(-1)) {
         // Work posted from another thread (an HTTP reply) wakes a sleeping loop.
@@ -114,6 +113,13 @@ void DesktopBackend::openAudio() {
     });
 }
 
+// SDL_ttf and the font files, for the first screen with text (the splash screen has none),
+// are made ready on a thread of their own once the first frame is on screen.
+void DesktopBackend::prepareText() {
+    if (textReady_.valid()) return;
+    textReady_ = std::async(std::launch::async, &FontLibrary::prepare);
+}
+
 void DesktopBackend::awaitAudio() {
     openAudio();
     if (audio_.valid()) installAudio(audio_.get());
@@ -143,6 +149,7 @@ void DesktopBackend::installAudio(std::unique_ptr<SdlAudioBackend> mixer) {
 
 DesktopBackend::~DesktopBackend() {
     if (audio_.valid()) audio_.get();  // a device still opening closes with the window
+    if (textReady_.valid()) textReady_.wait();
     MainThread::setWakeHook(nullptr);
     Director::getInstance()->getTextureCache()->setDecodeInBackground(false);
     // The mixer goes with the window; the recording backend takes over again.
@@ -237,7 +244,10 @@ int DesktopBackend::run() {
                                            static_cast<double>(SDL_GetPerformanceFrequency());
         last = now;
         tickAndDraw(dt);
-        if (firstFrame) openAudio();
+        if (firstFrame) {
+            openAudio();
+            prepareText();
+        }
         firstFrame = false;
         pace(frameStart);
     }

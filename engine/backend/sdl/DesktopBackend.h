@@ -83,6 +83,7 @@ class DesktopBackend {
     DesktopBackend() = default;
     bool open(const Options& options);
     void openAudio();
+    void prepareText();
     void installAudioWhenOpen();
     void installAudio(std::unique_ptr<SdlAudioBackend> mixer);
     void wakeLoop() const;
@@ -111,6 +112,7 @@ class DesktopBackend {
     std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
     bool audioWanted_ = false;                             // and not yet opening
     std::future<std::unique_ptr<SdlAudioBackend>> audio_;  // the device while it opens
+    std::future<void> textReady_;                          // see prepareText
     std::uint64_t createdAt_ = 0;
     bool running_ = false;
     bool background_ = false;

@@ -1,6 +1,5 @@
 #include "engine/backend/sdl/FontLibrary.h"
 
-#include <SDL_ttf.h>
 #ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
 #endif
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/backend/sdl/TtfLibrary.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/files/RegularFile.h"
 #include "engine/log/Log.h"
 #include "engine/storage/UserDefault.h"
@@ -19,11 +20,6 @@
 namespace engine {
 
 namespace {
-
-// SDL_ttf keeps a count of its users, so every library that sets text can hold one.
-void retainTtf() {
-    if (TTF_Init() != 0) logError("text", "SDL_ttf: %s", TTF_GetError());
-}
 
 struct Faces {
     FontFiles files;
@@ -83,8 +79,12 @@ void FontLibrary::rememberFontFilesIn(const std::string& file) {
     memoFile() = file;
 }
 
-FontLibrary::FontLibrary() {
-    retainTtf();
+FontLibrary::FontLibrary() = default;
+
+void FontLibrary::prepare() {
+    std::string error;
+    TtfLibrary::get(error);
+    faces();
 }
 
 const std::string& FontLibrary::fontFile(bool bold) const {
@@ -92,24 +92,43 @@ const std::string& FontLibrary::fontFile(bool bold) const {
 }
 
 FontLibrary::~FontLibrary() {
+    if (!ttf_) return;
     for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
+        if (font) ttf_->CloseFont(font);
     }
-    TTF_Quit();
+    ttf_->Quit();
+}
+
+// SDL_ttf is opened by the first font asked for. It keeps a count of its users, so every
+// library that sets text holds one.
+bool FontLibrary::openTtf(std::string& error) {
+    if (ttf_) return true;
+    const TtfLibrary* ttf = TtfLibrary::get(error);
+    if (!ttf) return false;
+    if (ttf->Init() != 0) {
+        error = std::string("SDL_ttf: ") + SDL_GetError();
+        return false;
+    }
+    ttf_ = ttf;
+    return true;
 }
 
 TTF_Font* FontLibrary::font(bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 2048);
     const auto key = std::make_pair(bold, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const std::string& file = fontFile(bold);
-    TTF_Font* opened = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    std::string error;
+    TTF_Font* opened = nullptr;
+    if (openTtf(error)) {
+        const std::string& file = fontFile(bold);
+        if (!file.empty()) opened = ttf_->OpenFont(file.c_str(), pixelSize);
+        if (!opened) error = file.empty() ? "fontconfig found none" : SDL_GetError();
+    }
     if (!opened && !reportedFailure_) {
         reportedFailure_ = true;
-        logError("text", "no usable DejaVu Sans font (%s): text will not be drawn",
-                 file.empty() ? "fontconfig found none" : TTF_GetError());
+        logError("text", "no usable DejaVu Sans font (%s): text will not be drawn", error.c_str());
     }
-    if (opened && bold && faces().boldIsSynthetic) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+    if (opened && bold && faces().boldIsSynthetic) ttf_->SetFontStyle(opened, TTF_STYLE_BOLD);
     fonts_[key] = opened;
     return opened;
 }
@@ -122,21 +141,55 @@ std::string FontLibrary::findFontFile(const std::string& pattern) {
                                                       : "fonts/DejaVuSans.ttf";
 }
 #else
+namespace {
+
+// The fontconfig calls the lookup makes, each named without its Fc prefix.
+#define SOLITAIRE_FONTCONFIG_CALLS(X)                                                      \
+    X(Init)                                                                                \
+    X(NameParse) X(ConfigSubstitute) X(DefaultSubstitute) X(FontMatch) X(PatternGetString) \
+        X(PatternDestroy)
+
+// Opened by the first lookup, which a start whose font files are remembered never makes:
+// fontconfig and its libraries are not linked.
+struct Fontconfig {
+#define SOLITAIRE_FONTCONFIG_MEMBER(name) decltype(&Fc##name) name = nullptr;
+    SOLITAIRE_FONTCONFIG_CALLS(SOLITAIRE_FONTCONFIG_MEMBER)
+#undef SOLITAIRE_FONTCONFIG_MEMBER
+};
+
+// Once: a library that cannot be opened is said so the first time.
+bool openFontconfig(Fontconfig& fc, std::string& error) {
+    SharedLibrary library;
+    bool opened = library.open("libfontconfig.so.1", error);
+    if (opened) {
+#define SOLITAIRE_FONTCONFIG_BIND(name) library.bind("Fc" #name, fc.name);
+        SOLITAIRE_FONTCONFIG_CALLS(SOLITAIRE_FONTCONFIG_BIND)
+#undef SOLITAIRE_FONTCONFIG_BIND
+        opened = library.allBound(error);
+    }
+    if (!opened) logError("text", "no fontconfig to find the fonts with: %s", error.c_str());
+    return opened;
+}
+
+}  // namespace
+
 std::string FontLibrary::findFontFile(const std::string& pattern) {
-    if (!FcInit()) return "";
-    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    std::string error;
+    const Fontconfig* fc = SharedLibrary::openOnce<Fontconfig>(&openFontconfig, error);
+    if (!fc || !fc->Init()) return "";
+    FcPattern* wanted = fc->NameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!wanted) return "";
-    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-    FcDefaultSubstitute(wanted);
+    fc->ConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    fc->DefaultSubstitute(wanted);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
+    FcPattern* match = fc->FontMatch(nullptr, wanted, &result);
     std::string file;
     FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+    if (match && fc->PatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
         file = reinterpret_cast<const char*>(path);
     }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(wanted);
+    if (match) fc->PatternDestroy(match);
+    fc->PatternDestroy(wanted);
     return file;
 }
 #endif

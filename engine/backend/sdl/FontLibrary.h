@@ -8,6 +8,8 @@ struct _TTF_Font;
 
 namespace engine {
 
+struct TtfLibrary;
+
 // The two files of the typeface as fontconfig named them, kept in a small file from one run
 // to the next: fontconfig's first answer reads its whole configuration, 5 ms of a start.
 struct FontFiles {
@@ -22,8 +24,9 @@ struct FontFiles {
 
 // The game's one typeface, DejaVu Sans, regular and bold, found through fontconfig once (and
 // remembered, see rememberFontFilesIn) when text is first set or measured, and opened with
-// SDL_ttf once per pixel size. Text is set at the drawable's resolution, so the sizes asked
-// for depend on the window; the few the game uses stay open.
+// SDL_ttf once per pixel size; SDL_ttf itself is opened by the first font asked for. Text is
+// set at the drawable's resolution, so the sizes asked for depend on the window; the few the
+// game uses stay open.
 class FontLibrary {
   public:
     FontLibrary();
@@ -40,8 +43,14 @@ class FontLibrary {
     // Where the files fontconfig named are kept for the next run (set before the first
     // text); unset, it is asked in every run.
     static void rememberFontFilesIn(const std::string& file);
+    // Opens SDL_ttf and finds the font files ahead of the first text, from any thread, so
+    // that the frame which first sets text does not wait for them.
+    static void prepare();
 
   private:
+    bool openTtf(std::string& error);
+
+    const TtfLibrary* ttf_ = nullptr;
     bool reportedFailure_ = false;
     std::map<std::pair<bool, int>, _TTF_Font*> fonts_;
 };

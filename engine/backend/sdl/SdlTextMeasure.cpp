@@ -17,11 +17,12 @@ FontLibrary& fonts() {
 }
 }  // namespace
 
-bool SdlTextMeasure::install() {
-    // Without the font the rough estimate stays: layouts still work, text just is not drawn.
-    if (!fonts().font(false, 24)) return false;
+void SdlTextMeasure::install() {
     TextMeasure::install(&SdlTextMeasure::measure);
-    return true;
+}
+
+bool SdlTextMeasure::hasFont() {
+    return fonts().font(false, 24) != nullptr;
 }
 
 Size SdlTextMeasure::measure(const std::string& utf8, const TextStyle& style) {
@@ -30,7 +31,9 @@ Size SdlTextMeasure::measure(const std::string& utf8, const TextStyle& style) {
     const int wrap = style.width > 0
                          ? std::max(1, static_cast<int>(std::lround(style.width * kPixelsPerPoint)))
                          : 0;
-    TextLayout layout(fonts().font(style.bold, pixelSize), utf8, wrap);
+    _TTF_Font* font = fonts().font(style.bold, pixelSize);
+    if (!font) return TextMeasure::estimate(utf8, style);
+    TextLayout layout(font, utf8, wrap);
     return {static_cast<float>(layout.width()) / kPixelsPerPoint,
             static_cast<float>(layout.height()) / kPixelsPerPoint};
 }

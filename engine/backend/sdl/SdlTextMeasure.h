@@ -9,8 +9,11 @@ namespace engine {
 // label's measured block is the block it draws.
 class SdlTextMeasure {
   public:
-    // False (and the estimate kept) when DejaVu Sans cannot be found.
-    static bool install();
+    // The fonts are opened by the first text measured; without DejaVu Sans the measure gives
+    // the rough estimate (layouts still work, text just is not drawn).
+    static void install();
+    // Whether DejaVu Sans is there to measure with (opening it if need be).
+    static bool hasFont();
     static Size measure(const std::string& utf8, const TextStyle& style);
 };
 

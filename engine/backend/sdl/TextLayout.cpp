@@ -1,9 +1,10 @@
 #include "engine/backend/sdl/TextLayout.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
+
+#include "engine/backend/sdl/TtfLibrary.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ std::size_t sequenceLength(unsigned char lead) {
 TextLayout::TextLayout(TTF_Font* font, const std::string& utf8, int wrapWidth)
     : font_(font), wrapWidth_(std::max(0, wrapWidth)) {
     if (!font_) return;
-    lineSkip_ = TTF_FontLineSkip(font_);
+    lineSkip_ = TtfLibrary::opened().FontLineSkip(font_);
     for (const auto& paragraph : split(utf8, '\n')) {
         if (wrapWidth_ == 0) {
             lines_.push_back(paragraph);
@@ -51,7 +52,7 @@ int TextLayout::lineWidth(const std::string& line) const {
     if (line.empty()) return 0;
     int w = 0;
     int h = 0;
-    TTF_SizeUTF8(font_, line.c_str(), &w, &h);
+    TtfLibrary::opened().SizeUTF8(font_, line.c_str(), &w, &h);
     return w;
 }
 
@@ -99,8 +100,9 @@ SDL_Surface* TextLayout::paint(TextAlign align) const {
     const SDL_Color white{255, 255, 255, 255};
     int y = 0;
     for (const auto& line : lines_) {
-        if (SDL_Surface* glyphs =
-                line.empty() ? nullptr : TTF_RenderUTF8_Blended(font_, line.c_str(), white)) {
+        if (SDL_Surface* glyphs = line.empty() ? nullptr
+                                               : TtfLibrary::opened().RenderUTF8_Blended(
+                                                     font_, line.c_str(), white)) {
             int x = 0;
             if (align == TextAlign::Center) x = (width_ - glyphs->w) / 2;
             if (align == TextAlign::Right) x = width_ - glyphs->w;
