@@ -11,6 +11,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutParser.h"
+#include "engine/ui/ListView.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -25,11 +26,16 @@ bool finite(float v, float most) {
     return std::isfinite(v) && std::fabs(v) <= most;
 }
 
-void checkNode(const engine::Node* node, std::size_t depth) {
+// A list places its items itself, each at its box's corner plus its anchor times its size:
+// an anchor far outside the box (the file may give one up to the bound of a length) rightly
+// puts the position far away. Those positions need only be numbers.
+void checkNode(const engine::Node* node, std::size_t depth, bool placedByList = false) {
     FUZZ_CHECK(depth <= engine::ui::LayoutParser::kMaxDepth);
-    FUZZ_CHECK(finite(node->getPositionX(), 1e5f) && finite(node->getPositionY(), 1e5f));
+    const float most = placedByList ? HUGE_VALF : 1e5f;
+    FUZZ_CHECK(finite(node->getPositionX(), most) && finite(node->getPositionY(), most));
     FUZZ_CHECK(finite(node->getScaleX(), 100) && finite(node->getScaleY(), 100));
-    for (const auto& child : node->getChildren()) checkNode(child, depth + 1);
+    const bool list = dynamic_cast<const engine::ui::ListView*>(node) != nullptr;
+    for (const auto& child : node->getChildren()) checkNode(child, depth + 1, list);
 }
 
 }  // namespace
