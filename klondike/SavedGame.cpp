@@ -66,9 +66,10 @@ bool readPlace(const Value& v, int piles, SavedGame::Place& out) {
     return out.pile >= 0 && out.pile < piles && out.place >= 0 && out.place < kSpiderCards;
 }
 
-// A number as its digits (the document parsed a second time with numbers kept as text), read
-// exactly: the JSON reader's quick mode can land a step away from the double written, and its
-// exact mode can be led astray by hostile digits.
+// A number from a string of its digits, read exactly: the JSON reader's quick mode can land a
+// step away from the double written, and its exact mode can be led astray by hostile digits.
+// The clock is kept as such a string; the coordinates are numbers, whose digits come from the
+// document parsed a second time with numbers kept as text.
 bool readExact(const Value& digits, double& out) {
     if (!digits.IsString()) return false;
     const char* begin = digits.GetString();
@@ -154,10 +155,7 @@ bool readCounters(const Value& d, SavedGame& game, std::string& error) {
         error = "no clock";
         return false;
     }
-    const char* digits = clock->value.GetString();
-    const char* digitsEnd = digits + clock->value.GetStringLength();
-    auto [end, failure] = std::from_chars(digits, digitsEnd, game.timePlay);
-    if (failure != std::errc() || end != digitsEnd) {
+    if (!readExact(clock->value, game.timePlay)) {
         error = "a clock that is not a number";
         return false;
     }
