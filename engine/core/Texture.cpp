@@ -27,11 +27,6 @@ SDL_Surface* Texture::decode(const std::string& path) {
     return ImageFile::load(path, ignored);
 }
 
-SDL_Surface* Texture::decodeBytes(const std::string& bytes) {
-    std::string ignored;
-    return ImageFile::decode(bytes, ignored);
-}
-
 RefPtr<Texture> Texture::createWithFile(const std::string& path, std::string* error) {
     if (path.empty()) return nullptr;
     std::string why;
@@ -45,20 +40,22 @@ RefPtr<Texture> Texture::createWithFile(const std::string& path, std::string* er
 
 RefPtr<Texture> Texture::createWithFileInBackground(const std::string& path, std::string* error) {
     if (path.empty()) return nullptr;
-    // Read once, here, and handed to the decoder as it is.
-    auto bytes = std::make_shared<std::string>();
-    if (!RegularFile::read(path, ImageFile::kMostBytes, *bytes).ok()) {
+    // Only the head is read here, for the size a layout needs at once; the decoder reads
+    // the whole file on its own thread (a picture of a megabyte takes a millisecond to read,
+    // and a start reads two before its first frame).
+    std::string head;
+    if (!RegularFile::readHead(path, ImageFile::kMostBytes, kHeadBytes, head).ok()) {
         return createWithFile(path, error);  // says why
     }
     int w = 0;
     int h = 0;
     // A header that cannot be read, or a size the game will not decode, goes the plain way,
     // which refuses it with its reason.
-    const auto* header = reinterpret_cast<const unsigned char*>(bytes->data());
-    if (!ImageHeader::readSize(header, bytes->size(), w, h) || w < 1 || h < 1 ||
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
+    if (!ImageHeader::readSize(bytes, head.size(), w, h) || w < 1 || h < 1 ||
         w > ImageFile::kMostSide || h > ImageFile::kMostSide)
         return createWithFile(path, error);
-    auto decoding = std::async(std::launch::async, [bytes] { return decodeBytes(*bytes); });
+    auto decoding = std::async(std::launch::async, [path] { return decode(path); });
     return RefPtr<Texture>(new Texture(w, h, path, std::move(decoding)));
 }
 

@@ -55,11 +55,11 @@ class Texture : public Ref {
     ~Texture() override;
 
   private:
-    // Every image is decoded by one of these two, from its file (at load and when read
-    // again) or from the file's bytes (on a worker thread, the size already read from the
-    // header): the place for checks on what a file may hold.
+    // A file's image decoded on a worker thread (its size already read from the header) or
+    // read again once let go; ImageFile holds the checks on what a file may hold.
     static SDL_Surface* decode(const std::string& path);
-    static SDL_Surface* decodeBytes(const std::string& bytes);
+    // Enough of a file's start to find a PNG's size, or a JPEG's behind its metadata.
+    static constexpr std::size_t kHeadBytes = 64 << 10;
     // Takes the result of a background decode, once.
     void finishDecoding() const;
 

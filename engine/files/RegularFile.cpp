@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -27,6 +28,11 @@ std::string RegularFile::Result::reason(std::size_t maxBytes) const {
 
 RegularFile::Result RegularFile::read(const std::string& path, std::size_t maxBytes,
                                       std::string& out) {
+    return readHead(path, maxBytes, std::string::npos, out);
+}
+
+RegularFile::Result RegularFile::readHead(const std::string& path, std::size_t maxBytes,
+                                          std::size_t headBytes, std::string& out) {
     out.clear();
     // Non-blocking so that opening a pipe with no writer returns at once; a regular file
     // reads the same either way.
@@ -44,12 +50,12 @@ RegularFile::Result RegularFile::read(const std::string& path, std::size_t maxBy
     } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
         result = {Status::TooLarge, 0};
     } else {
-        // Room for the whole file at once: a picture of a megabyte grown 8 KB at a time is
+        // Room for all that is read at once: a picture of a megabyte grown 8 KB at a time is
         // copied and faulted in again at every doubling.
-        out.reserve(static_cast<std::size_t>(info.st_size));
+        out.reserve(std::min(static_cast<std::size_t>(info.st_size), headBytes));
         char buffer[8192];
-        for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
+        while (out.size() < headBytes) {
+            ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, headBytes - out.size()));
             if (n == 0) break;
             if (n < 0) {
                 if (errno == EINTR) continue;

@@ -20,6 +20,10 @@ class RegularFile {
     };
 
     static Result read(const std::string& path, std::size_t maxBytes, std::string& out);
+    // Only the first headBytes (the whole file when it is shorter), with the same refusals:
+    // a file larger than maxBytes is refused, though only its head is read.
+    static Result readHead(const std::string& path, std::size_t maxBytes, std::size_t headBytes,
+                           std::string& out);
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/files/FileUtils.h"
+#include "engine/files/RegularFile.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +70,42 @@ TEST_F(FileUtilsTest, WriteStringToFileWritesThePathAsGiven) {
     EXPECT_TRUE(files()->writeStringToFile("hello", target));
     EXPECT_EQ(files()->getStringFromFile("written.txt"), "hello");
     EXPECT_FALSE(files()->writeStringToFile("x", dir.file("no/such/folder/file.txt")));
+}
+
+// A head is what an image's size is read from before its decoder reads the rest: it holds
+// the file's first bytes, and a file that read would refuse is refused though only its
+// head is wanted.
+TEST(RegularFile, AHeadIsTheFirstBytesWithTheSameRefusals) {
+    TempDir dir;
+    const std::string text(20000, 'x');
+    dir.write("picture", "head" + text);
+    dir.write("short", "tiny");
+    dir.write("folder/inside", "");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::size_t maxBytes, headBytes;
+        engine::RegularFile::Status status;
+        std::string head;
+    };
+    using Status = engine::RegularFile::Status;
+    const Case cases[] = {
+        {"a head of a longer file", dir.file("picture"), 1 << 20, 4, Status::Ok, "head"},
+        {"past one read's buffer", dir.file("picture"), 1 << 20, 9000, Status::Ok,
+         ("head" + text).substr(0, 9000)},
+        {"a file shorter than the head", dir.file("short"), 1 << 20, 64, Status::Ok, "tiny"},
+        {"too large, though the head is small", dir.file("picture"), 100, 4, Status::TooLarge, ""},
+        {"a folder", dir.file("folder"), 1 << 20, 4, Status::NotRegular, ""},
+        {"missing", dir.file("gone"), 1 << 20, 4, Status::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string head = "left over";
+        EXPECT_EQ(engine::RegularFile::readHead(c.path, c.maxBytes, c.headBytes, head).status,
+                  c.status);
+        EXPECT_EQ(head, c.head);
+    }
+    std::string whole;
+    ASSERT_TRUE(engine::RegularFile::read(dir.file("picture"), 1 << 20, whole).ok());
+    EXPECT_EQ(whole, "head" + text);
 }
