@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/Director.h"
 #include "engine/core/ImageFile.h"
@@ -20,11 +22,57 @@ std::uint64_t nextTextureId() {
     return ++counter;
 }
 
+// Decoders wait here while held; whoever needs pixels before the release opens it.
+class DecodeGate {
+  public:
+    void hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!held_) return;
+            held_ = false;
+        }
+        opened_.notify_all();
+    }
+    void pass() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return !held_; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool held_ = false;
+};
+
+DecodeGate& gate() {
+    static DecodeGate* g = new DecodeGate();  // decoders may outlive static destruction
+    return *g;
+}
+
 }  // namespace
 
 SDL_Surface* Texture::decode(const std::string& path) {
     std::string ignored;
     return ImageFile::load(path, ignored);
+}
+
+std::future<SDL_Surface*> Texture::decodeInBackground(const std::string& path) {
+    return std::async(std::launch::async, [path] {
+        gate().pass();
+        return decode(path);
+    });
+}
+
+void Texture::holdDecodes() {
+    gate().hold();
+}
+
+void Texture::releaseDecodes() {
+    gate().open();
 }
 
 RefPtr<Texture> Texture::createWithFile(const std::string& path, std::string* error) {
@@ -55,8 +103,7 @@ RefPtr<Texture> Texture::createWithFileInBackground(const std::string& path, std
     if (!ImageHeader::readSize(bytes, head.size(), w, h) || w < 1 || h < 1 ||
         w > ImageFile::kMostSide || h > ImageFile::kMostSide)
         return createWithFile(path, error);
-    auto decoding = std::async(std::launch::async, [path] { return decode(path); });
-    return RefPtr<Texture>(new Texture(w, h, path, std::move(decoding)));
+    return RefPtr<Texture>(new Texture(w, h, path, decodeInBackground(path)));
 }
 
 RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
@@ -93,6 +140,7 @@ Texture::~Texture() {
 
 void Texture::finishDecoding() const {
     if (!decoding_.valid()) return;
+    if (!pixelsReady()) releaseDecodes();  // wanted now: a held decoder would never come
     SDL_Surface* decoded = decoding_.get();
     // What the header promised is what a layout used: pixels of another size are no use.
     if (decoded && (decoded->w != pixelsWide_ || decoded->h != pixelsHigh_)) {
@@ -135,7 +183,7 @@ bool Texture::releasePixels() {
 
 void Texture::readAgainInBackground() {
     if (surface_ || decoding_.valid() || path_.empty()) return;
-    decoding_ = std::async(std::launch::async, [path = path_] { return decode(path); });
+    decoding_ = decodeInBackground(path_);
 }
 
 int Texture::getPixelsWide() const {

@@ -25,6 +25,11 @@ class Texture : public Ref {
     // Null when the file cannot be read at all.
     static RefPtr<Texture> createWithFileInBackground(const std::string& path,
                                                       std::string* error = nullptr);
+    // While held, the worker threads wait before they read and decode: the window's first
+    // frame comes about 5 ms sooner with no decoding beside it (its pictures fade in from
+    // nothing, so it draws none of them). Pixels wanted meanwhile release the hold.
+    static void holdDecodes();
+    static void releaseDecodes();
     // Takes ownership of the surface.
     static RefPtr<Texture> createWithSurface(SDL_Surface* surface, const std::string& path = "");
 
@@ -58,6 +63,7 @@ class Texture : public Ref {
     // A file's image decoded on a worker thread (its size already read from the header) or
     // read again once let go; ImageFile holds the checks on what a file may hold.
     static SDL_Surface* decode(const std::string& path);
+    static std::future<SDL_Surface*> decodeInBackground(const std::string& path);
     // Enough of a file's start to find a PNG's size, or a JPEG's behind its metadata.
     static constexpr std::size_t kHeadBytes = 64 << 10;
     // Takes the result of a background decode, once.

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -122,6 +123,35 @@ TEST_F(DesktopBackendTest, TheFirstFrameShowsTheSceneAsItWasBuilt) {
     EXPECT_EQ(opacities[0], 0);
     EXPECT_GT(times[2], times[1]);
     EXPECT_GT(opacities[2], 0);
+}
+
+// Pictures loaded as the first screen is built are sized at once and decoded once the
+// first frame is on screen, shown or not: nothing is decoded beside that frame (whose
+// pictures fade in from nothing, so it draws none of them).
+TEST_F(DesktopBackendTest, PicturesDecodeOnceTheFirstFrameIsOnScreen) {
+    testing_support::TempDir dir;
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 200, 30, 30, 255));
+    ASSERT_EQ(IMG_SavePNG(art, dir.file("art.png").c_str()), 0);
+    SDL_FreeSurface(art);
+    RefPtr<Texture> loaded = director->getTextureCache()->addImage(dir.file("art.png"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelsWide(), 64);
+    RefPtr<Sprite> moving = Sprite::createWithTexture(solid(20, 20, {255, 0, 0}));
+    moving->runAction(MoveBy::create(1.0f, Vec2(200, 0)));
+    scene->addChild(moving);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<bool> ready;
+    backend->setFrameHook([&](unsigned long n) {
+        if (n == 2) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ready.push_back(loaded->pixelsReady());
+        if (n >= 3) backend->quit();
+    });
+    EXPECT_EQ(backend->run(), 0);
+    ASSERT_EQ(ready.size(), 3u);
+    EXPECT_FALSE(ready[0]) << "decoded beside the first frame";
+    EXPECT_TRUE(ready[2]) << "still waiting after the first frame";
+    director->getTextureCache()->removeAllTextures();
 }
 
 TEST_F(DesktopBackendTest, InAWindowTheDirectorSeesTheWholeDesignArea) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -95,6 +97,39 @@ TEST_F(ImageLoadingTest, ImagesDecodedInTheBackgroundAreTheSameImages) {
     EXPECT_EQ(lies->getPixelSize(), Size(120, 60));
     EXPECT_EQ(lies->getSurface(), nullptr);
     EXPECT_TRUE(loggedAbout("lies.png"));
+}
+
+// Held decoders wait (a window's first frame is made without decoding beside it); pixels
+// wanted meanwhile, or a texture let go, end the wait rather than hang on it.
+TEST_F(ImageLoadingTest, HeldDecodersWaitUntilReleasedOrWanted) {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    cache->setDecodeInBackground(true);
+    Texture::holdDecodes();
+    RefPtr<Texture> waiting = cache->addImage("picture.png");
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->getContentSize(), Size(60, 30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(waiting->pixelsReady()) << "decoded while held";
+    Texture::releaseDecodes();
+    const std::string decodedHere =
+        pixelsOf(Texture::createWithFile(waiting->getPath())->getSurface());
+    ASSERT_NE(waiting->getSurface(), nullptr);
+    EXPECT_EQ(pixelsOf(waiting->getSurface()), decodedHere);
+
+    cache->removeAllTextures();
+    Texture::holdDecodes();
+    RefPtr<Texture> wanted = cache->addImage("picture.png");
+    ASSERT_NE(wanted->getSurface(), nullptr) << "pixels wanted while held";
+    EXPECT_EQ(pixelsOf(wanted->getSurface()), decodedHere);
+
+    cache->removeAllTextures();
+    Texture::holdDecodes();
+    {
+        RefPtr<Texture> dropped = cache->addImage("picture.png");
+        cache->removeAllTextures();
+    }  // let go while held: its decoder is not left waiting for ever
+    Texture::releaseDecodes();
+    cache->setDecodeInBackground(false);
 }
 
 TEST_F(ImageLoadingTest, PixelsLetGoAreReadAgainFromTheFile) {

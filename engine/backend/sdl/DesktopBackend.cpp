@@ -18,6 +18,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Texture.h"
 #include "engine/core/TextureCache.h"
 #include "engine/log/Log.h"
 
@@ -80,8 +81,10 @@ bool DesktopBackend::open(const Options& options) {
     SdlTextMeasure::install();
     canvas_ = std::make_unique<SdlCanvas>(window_->renderer(), SdlCanvas::Mode::Retained);
     // Screens are built while their art decodes on other threads; a frame that draws an
-    // image waits for it.
+    // image waits for it. The decoders set out once the first frame is on screen: decoding
+    // beside it made it late.
     Director::getInstance()->getTextureCache()->setDecodeInBackground(true);
+    Texture::holdDecodes();
     wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ != static_cast<std::uint32_t>(-1)) {
         // Work posted from another thread (an HTTP reply) wakes a sleeping loop.
@@ -152,6 +155,7 @@ DesktopBackend::~DesktopBackend() {
     if (textReady_.valid()) textReady_.wait();
     MainThread::setWakeHook(nullptr);
     Director::getInstance()->getTextureCache()->setDecodeInBackground(false);
+    Texture::releaseDecodes();  // a window closed before its first frame
     // The mixer goes with the window; the recording backend takes over again.
     if (dynamic_cast<SdlAudioBackend*>(AudioEngine::getBackend())) AudioEngine::setBackend(nullptr);
     canvas_.reset();
@@ -245,6 +249,7 @@ int DesktopBackend::run() {
         last = now;
         tickAndDraw(dt);
         if (firstFrame) {
+            Texture::releaseDecodes();
             openAudio();
             prepareText();
         }
