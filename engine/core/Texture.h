@@ -25,9 +25,9 @@ class Texture : public Ref {
     // Null when the file cannot be read at all.
     static RefPtr<Texture> createWithFileInBackground(const std::string& path,
                                                       std::string* error = nullptr);
-    // While held, the worker threads wait before they read and decode: the window's first
-    // frame comes about 5 ms sooner with no decoding beside it (its pictures fade in from
-    // nothing, so it draws none of them). Pixels wanted meanwhile release the hold.
+    // While held, the worker threads wait before they read and decode: with no decoding
+    // beside it the window's first frame comes 3 to 5 ms sooner here. Pixels wanted
+    // meanwhile release the hold, so a frame that draws a picture waits for it as before.
     static void holdDecodes();
     static void releaseDecodes();
     // Takes ownership of the surface.
