@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -414,12 +415,20 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld, float par
     if (!visible_) return;
     AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
     float opacity = parentOpacity * opacity_ / 255.0f;
-    RefVector<Node> children = getChildren();  // drawing must not see the list change
-    std::size_t i = 0;
-    for (; i < children.size() && children.at(i)->localZOrder_ < 0; ++i)
-        children.at(i)->visit(canvas, toWorld, opacity);
+    // Drawing must not see the list change, so the children are held for the walk: on one
+    // stack for the whole walk rather than in a list of their own for every node drawn, which
+    // cost a heap allocation per node in every frame.
+    thread_local std::vector<RefPtr<Node>> held;
+    struct Hold {
+        std::size_t first = held.size();
+        ~Hold() { held.resize(first); }
+    } hold;
+    for (Node* child : getChildren()) held.emplace_back(child);
+    const std::size_t end = held.size();
+    std::size_t i = hold.first;
+    for (; i < end && held[i]->localZOrder_ < 0; ++i) held[i]->visit(canvas, toWorld, opacity);
     draw(canvas, toWorld, opacity);
-    for (; i < children.size(); ++i) children.at(i)->visit(canvas, toWorld, opacity);
+    for (; i < end; ++i) held[i]->visit(canvas, toWorld, opacity);
 }
 
 void Node::walkInDrawOrder(const std::function<void(Node*)>& fn) {

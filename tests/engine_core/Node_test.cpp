@@ -173,6 +173,54 @@ TEST(NodeDrawing, VisitDrawsInZOrderAndSkipsInvisibleSubtrees) {
     EXPECT_EQ(canvas.ops[2].toWorld.apply({0, 0}), Vec2(5, 6));
 }
 
+// A draw that changes the tree (here a node that takes itself and a sibling out) does not
+// change the walk under way: the children are drawn as they stood when their parent's turn
+// came, and the walk holds none of them once it is done.
+TEST(NodeDrawing, AWalkHoldsTheChildrenItSetOutWith) {
+    struct Box : Sprite {
+        void draw(Canvas& canvas, const AffineTransform& t, float opacity) override {
+            canvas.drawText(label, {}, t, getColor(), opacity);
+            if (takesOut) {
+                takesOut->removeFromParent();
+                removeFromParent();
+            }
+        }
+        std::string label;
+        Node* takesOut = nullptr;
+    };
+    auto make = [](const char* label) {
+        RefPtr<Box> b(new Box());
+        b->label = label;
+        b->init();
+        return b;
+    };
+    RefPtr<Box> root = make("root");
+    RefPtr<Box> first = make("first");
+    RefPtr<Box> second = make("second");
+    RefPtr<Box> inner = make("inner");
+    root->addChild(first, 0);
+    root->addChild(second, 1);
+    root->addChild(make("third"), 2);
+    second->addChild(inner);
+    first->takesOut = second.get();
+    const int innerHeld = inner->getReferenceCount();
+
+    RecordingCanvas canvas;
+    root->visit(canvas, AffineTransform{}, 1.0f);
+    std::vector<std::string> seen;
+    for (const auto& op : canvas.ops) seen.push_back(op.what);
+    EXPECT_EQ(seen, (std::vector<std::string>{"text:root", "text:first", "text:second",
+                                              "text:inner", "text:third"}));
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_EQ(inner->getReferenceCount(), innerHeld);
+    // Taken out, the two wait for the frame's end; held by the walk, they would wait longer.
+    EXPECT_EQ(first->getReferenceCount(), 2);
+    EXPECT_EQ(second->getReferenceCount(), 2);
+    canvas.ops.clear();
+    root->visit(canvas, AffineTransform{}, 1.0f);
+    EXPECT_EQ(canvas.ops.size(), 2u);
+}
+
 TEST(NodeDrawing, SpriteDrawsItsTextureRectOverItsContent) {
     RefPtr<Sprite> blank = Sprite::create();
     EXPECT_EQ(blank->getAnchorPoint(), Vec2(0.5f, 0.5f));
