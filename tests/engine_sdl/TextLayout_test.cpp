@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/backend/sdl/FontLibrary.h"
@@ -163,4 +164,35 @@ TEST_F(TextLayoutTest, EmptyTextPaintsNothing) {
     EXPECT_EQ(layout.paint(TextAlign::Left), nullptr);
     TextLayout missingFont(nullptr, "text", 0);
     EXPECT_EQ(missingFont.paint(TextAlign::Left), nullptr);
+}
+
+// A text painted without being measured first (a new clock reading) is the block the
+// measure gives, pixel for pixel the picture painted after measuring.
+TEST_F(TextLayoutTest, PaintingUnmeasuredGivesTheMeasuredBlock) {
+    const char* texts[] = {"0:21", "Score\n\nTime 00:42", "\n", "D\xC3\xA9j\xC3\xA0 vu", "AV\nWA"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        TextLayout measured(font, text, 0);
+        const int width = measured.width();
+        SDL_Surface* after = measured.paint(TextAlign::Center);
+        SDL_Surface* fresh = TextLayout(font, text, 0).paint(TextAlign::Center);
+        if (width == 0) {
+            EXPECT_EQ(after, nullptr);
+            EXPECT_EQ(fresh, nullptr);
+            continue;
+        }
+        ASSERT_NE(after, nullptr);
+        ASSERT_NE(fresh, nullptr);
+        int widest = 0;
+        for (const auto& line : measured.lines()) widest = std::max(widest, widthOf(font, line));
+        EXPECT_EQ(width, widest);
+        EXPECT_EQ(fresh->w, width);
+        EXPECT_EQ(fresh->h, measured.height());
+        ASSERT_EQ(after->w, fresh->w);
+        ASSERT_EQ(after->pitch, fresh->pitch);
+        EXPECT_EQ(0, std::memcmp(after->pixels, fresh->pixels,
+                                 static_cast<std::size_t>(fresh->pitch) * fresh->h));
+        SDL_FreeSurface(after);
+        SDL_FreeSurface(fresh);
+    }
 }

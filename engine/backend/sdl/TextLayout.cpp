@@ -43,9 +43,19 @@ TextLayout::TextLayout(TTF_Font* font, const std::string& utf8, int wrapWidth)
             breakParagraph(paragraph);
         }
     }
-    for (const auto& line : lines_) width_ = std::max(width_, lineWidth(line));
     if (wrapWidth_ > 0) width_ = wrapWidth_;
     height_ = lineSkip_ * static_cast<int>(lines_.size());
+}
+
+// Unwrapped lines are measured only when asked: painting takes the width from the lines
+// it draws (each is as wide as it measures), so a new text is shaped once, not twice.
+int TextLayout::width() const {
+    if (!width_) {
+        int widest = 0;
+        for (const auto& line : lines_) widest = std::max(widest, lineWidth(line));
+        width_ = widest;
+    }
+    return *width_;
 }
 
 int TextLayout::lineWidth(const std::string& line) const {
@@ -92,26 +102,34 @@ void TextLayout::breakLongWord(const std::string& word, std::string& line) {
 }
 
 SDL_Surface* TextLayout::paint(TextAlign align) const {
-    if (!font_ || width_ <= 0 || height_ <= 0) return nullptr;
-    SDL_Surface* block =
-        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!block) return nullptr;
-    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+    if (!font_ || lines_.empty() || height_ <= 0) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
-    int y = 0;
+    std::vector<SDL_Surface*> drawn;
+    int widest = 0;
     for (const auto& line : lines_) {
-        if (SDL_Surface* glyphs = line.empty() ? nullptr
-                                               : TtfLibrary::opened().RenderUTF8_Blended(
-                                                     font_, line.c_str(), white)) {
+        SDL_Surface* glyphs =
+            line.empty() ? nullptr
+                         : TtfLibrary::opened().RenderUTF8_Blended(font_, line.c_str(), white);
+        widest = std::max(widest, glyphs ? glyphs->w : lineWidth(line));
+        drawn.push_back(glyphs);
+    }
+    if (!width_) width_ = widest;
+    SDL_Surface* block = *width_ > 0 ? SDL_CreateRGBSurfaceWithFormat(0, *width_, height_, 32,
+                                                                      SDL_PIXELFORMAT_ARGB8888)
+                                     : nullptr;
+    if (block) SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+    int y = 0;
+    for (SDL_Surface* glyphs : drawn) {
+        if (glyphs && block) {
             int x = 0;
-            if (align == TextAlign::Center) x = (width_ - glyphs->w) / 2;
-            if (align == TextAlign::Right) x = width_ - glyphs->w;
+            if (align == TextAlign::Center) x = (*width_ - glyphs->w) / 2;
+            if (align == TextAlign::Right) x = *width_ - glyphs->w;
             SDL_Rect at{x, y, glyphs->w, glyphs->h};
             // All of it is white, so blending only merges the coverage where lines touch.
             SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
             SDL_BlitSurface(glyphs, nullptr, block, &at);
-            SDL_FreeSurface(glyphs);
         }
+        if (glyphs) SDL_FreeSurface(glyphs);
         y += lineSkip_;
     }
     return block;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ class TextLayout {
     const std::vector<std::string>& lines() const { return lines_; }
     // The block: wrapWidth wide when wrapping (alignment works within it), else the widest
     // line; one line height per line.
-    int width() const { return width_; }
+    int width() const;
     int height() const { return height_; }
 
     // White text on transparent pixels (ARGB8888), so one picture serves every colour
@@ -36,7 +37,7 @@ class TextLayout {
     _TTF_Font* font_;
     int wrapWidth_;
     int lineSkip_ = 0;
-    int width_ = 0;
+    mutable std::optional<int> width_;  // unwrapped: known once measured or painted
     int height_ = 0;
     std::vector<std::string> lines_;
 };
