@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/backend/sdl/Letterbox.h"
+#include "engine/backend/sdl/SdlTextMeasure.h"
 #include "engine/core/Director.h"
 #include "engine/core/Texture.h"
 #include "engine/core/TextureCache.h"
@@ -80,7 +81,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Mode mode)
       partial_(mode == Mode::Retained && (software_ || drawsOnTextures(renderer))),
       uploads_(renderer,
                mode == Mode::Retained ? TextureUploads::Size::Lean : TextureUploads::Size::Full),
-      texts_(renderer, fonts_),
+      texts_(renderer, SdlTextMeasure::fonts()),
       presenter_(partial_ && !software_ ? SubBufferPresenter::create(renderer) : nullptr) {}
 
 SdlCanvas::~SdlCanvas() {

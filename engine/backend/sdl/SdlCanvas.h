@@ -3,7 +3,6 @@
 #include <memory>
 #include "engine/backend/sdl/DrawList.h"
 
-#include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/SubBufferPresenter.h"
 #include "engine/backend/sdl/TextTextures.h"
 #include "engine/backend/sdl/TextureUploads.h"
@@ -105,7 +104,6 @@ class SdlCanvas : public Canvas {
     Mode mode_;
     bool software_;  // SDL's own renderer, on a surface that keeps its picture
     bool partial_ = false;
-    FontLibrary fonts_;
     TextureUploads uploads_;
     TextTextures texts_;
     Viewport viewport_;

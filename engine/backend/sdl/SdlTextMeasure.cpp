@@ -9,13 +9,13 @@ namespace engine {
 
 namespace {
 constexpr float kPixelsPerPoint = 2;
+}  // namespace
 
-FontLibrary& fonts() {
+FontLibrary& SdlTextMeasure::fonts() {
     // Lives to the end of the process, like the measure installed with it.
     static FontLibrary* library = new FontLibrary();
     return *library;
 }
-}  // namespace
 
 void SdlTextMeasure::install() {
     TextMeasure::install(&SdlTextMeasure::measure);
