@@ -56,6 +56,7 @@ class Canvas {
 
 // Text size in points. The SDL backend installs the real measure (SDL_ttf, DejaVu Sans);
 // until then a rough estimate keeps layouts working in tests that draw nothing.
+// A measure gives one line's height for an empty text (and no width).
 class TextMeasure {
   public:
     using Function = std::function<Size(const std::string&, const TextStyle&)>;

@@ -33,7 +33,8 @@ TextLayout::TextLayout(const std::string& utf8, const TextStyle& style) : width_
     TextStyle line = style;
     line.width = 0;
     line.align = TextAlign::Left;
-    lineHeight_ = TextMeasure::measure("Ag", line).height;
+    // An empty line is the font's line height, found without shaping any text.
+    lineHeight_ = TextMeasure::measure("", line).height;
     for (const std::string& paragraph : split(utf8, '\n')) {
         if (width_ > 0)
             wrapParagraph(paragraph, line);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/SdlTextMeasure.h"
 #include "support/TempDir.h"
 
 using engine::FontFiles;
@@ -103,6 +104,25 @@ TEST(FontFiles, KeepWritesNothingForAFileNotOnTheDisk) {
     FontFiles{dir.file("Regular.ttf"), "fonts/DejaVuSans-Bold.ttf"}.keep(dir.file("FontFiles"));
     FontFiles{"", ""}.keep(dir.file("FontFiles"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("FontFiles")));
+}
+
+// A label's lines are as high as the real measure gives an empty text.
+TEST(SdlTextMeasure, AnEmptyTextIsOneLineHighAndNoWidth) {
+    struct Case {
+        float fontSize;
+        bool bold;
+    };
+    for (const Case c : {Case{10, false}, Case{14.5f, false}, Case{20, true}, Case{36, false}}) {
+        SCOPED_TRACE(c.fontSize);
+        engine::TextStyle style;
+        style.fontSize = c.fontSize;
+        style.bold = c.bold;
+        const engine::Size empty = engine::SdlTextMeasure::measure("", style);
+        EXPECT_EQ(empty.width, 0);
+        EXPECT_GT(empty.height, 0);
+        EXPECT_EQ(empty.height, engine::SdlTextMeasure::measure("Ag", style).height);
+        EXPECT_EQ(2 * empty.height, engine::SdlTextMeasure::measure("gA\nAg", style).height);
+    }
 }
 
 TEST_F(TextLayoutTest, LinesFollowNewlinesWhenNotWrapping) {

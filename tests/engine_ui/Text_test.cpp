@@ -86,6 +86,20 @@ TEST(TextLayout, FollowsTheInstalledMeasure) {
     EXPECT_EQ(layout.size(), Size(50, 60));
 }
 
+// Each text measured is shaped by the real measure, the costly part of setting a label:
+// an unwrapped line is measured once, and its height comes from an empty text.
+TEST(TextLayout, MeasuresOnlyTheLinesItHolds) {
+    std::vector<std::string> measured;
+    TextMeasure::install([&](const std::string& s, const TextStyle&) {
+        measured.push_back(s);
+        return Size(10.f * static_cast<float>(s.size()), s.empty() ? 30.f : 31.f);
+    });
+    TextLayout layout("12:34\n\nScore", style());
+    TextMeasure::install(nullptr);
+    EXPECT_EQ(measured, (std::vector<std::string>{"", "12:34", "Score"}));
+    EXPECT_EQ(layout.size(), Size(50, 90));  // three lines of the empty text's height
+}
+
 TEST_F(TextTest, ContentSizeFollowsStringFontAndWidth) {
     RefPtr<Text> t = Text::create("Score", "", 20);
     EXPECT_EQ(t->getContentSize(), Size(60, 24));
