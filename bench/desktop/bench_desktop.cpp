@@ -13,7 +13,9 @@
 //
 // The bare window is measured twice, drawn by OpenGL and by SDL's software renderer on its
 // own pixels (what the game draws with where there is no graphics card), and each build of
-// the game is set beside the one with the renderer it was seen to load.
+// the game is set beside the one with the renderer it was seen to load. A Klondike table is
+// also drawn by OpenGL whatever the machine (SDL_RENDER_DRIVER=opengl, what a graphics card
+// gets) and set beside the bare OpenGL window.
 //
 // The frames come from a probe preloaded into each program (present_probe.cpp), so the
 // game and the bare window are measured alike. Also the synthetic idle table on the
@@ -81,7 +83,9 @@ bool fileExists(const std::string& path) {
 // A program under measurement: its own store, the probe preloaded, output to a log file.
 class Program {
   public:
-    Program(const std::string& binary, const std::vector<std::string>& args) {
+    // `extraEnv` ("NAME=value") is added to this program's environment.
+    Program(const std::string& binary, const std::vector<std::string>& args,
+            const std::vector<std::string>& extraEnv = {}) {
         char dir[] = "/tmp/bench-desktop-XXXXXX";
         if (!mkdtemp(dir)) return;
         dir_ = dir;
@@ -98,6 +102,7 @@ class Program {
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         env.push_back("LD_PRELOAD=" PRESENT_PROBE);
         env.push_back("BENCH_PRESENT_FILE=" + probeFile_);
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<std::string> argv = {binary};
         argv.insert(argv.end(), args.begin(), args.end());
         for (std::string& a : argv)
@@ -449,6 +454,14 @@ bool measureGame(const std::string& game, const Settings& s, Figures& f) {
         f["spider rest memory"].push_back(sp.rss());
     }
     {
+        Program gl(game, args({"--start", "klondike"}), {"SDL_RENDER_DRIVER=opengl"});
+        gl.waitUntil(10);
+        const bool drawnByGl = gl.usesOpenGl();
+        measureRest(gl, s.rest, f, "klondike opengl");
+        f["klondike opengl rest memory"].push_back(drawnByGl ? gl.rss() : std::nan(""));
+        if (!drawnByGl) f["klondike opengl rest cpu"].back() = std::nan("");
+    }
+    {
         Program menu(game, args({"--start", "menu"}));
         menu.waitUntil(5);
         measureRest(menu, s.rest, f, "menu");
@@ -466,7 +479,8 @@ bool measureBare(const Settings& s, const std::string& renderer, Figures& f) {
     bare.waitUntil(10);
     measureRest(bare, s.rest, f, "klondike");
     f["klondike rest memory"].push_back(bare.rss());
-    for (const char* same : {"spider rest", "settings rest", "menu rest"}) {
+    f["klondike opengl rest memory"].push_back(f["klondike rest memory"].back());
+    for (const char* same : {"spider rest", "settings rest", "menu rest", "klondike opengl rest"}) {
         for (const char* figure : {" cpu", " sound", " frames"})
             f[same + std::string(figure)].push_back(
                 f["klondike rest" + std::string(figure)].back());
@@ -518,7 +532,8 @@ void reexecUnderXvfb(int argc, char** argv) {
 struct Row {
     const char* key;
     const char* label;
-    const char* unit;  // "MB", "%", "s", "ms", "n"
+    const char* unit;       // "MB", "%", "s", "ms", "n"
+    bool byOpenGl = false;  // the game made to draw by OpenGL: beside the bare OpenGL window
 };
 
 const Row kRows[] = {
@@ -526,6 +541,8 @@ const Row kRows[] = {
     {"spider rest memory", "memory, Spider at rest", "MB"},
     {"settings memory", "memory, settings dialog open", "MB"},
     {"memory growth over moves", "memory growth over the moves", "MB"},
+    {"klondike opengl rest memory", "memory, Klondike, by OpenGL", "MB", true},
+    {"klondike opengl rest cpu", "CPU at rest, Klondike, by OpenGL", "%", true},
     {"klondike rest cpu", "CPU at rest, Klondike", "%"},
     {"klondike rest sound", "  and its music thread", "%"},
     {"klondike rest frames", "  frames drawn meanwhile", "n"},
@@ -663,14 +680,15 @@ int main(int argc, char** argv) {
         const double g = median(bareGl[row.key]);
         const double sw = median(bareSoftware[row.key]);
         const double n = median(now[row.key]);
-        const double nb = median(bareFor(now)[row.key]);
+        auto bareOf = [&](Figures& f) -> Figures& { return row.byOpenGl ? bareGl : bareFor(f); };
+        const double nb = median(bareOf(now)[row.key]);
         if (before.empty()) {
             std::printf("  %-32s %14s %8s %14s %14s\n", row.label, cell(n, row.unit).c_str(),
                         ratio(n, nb, row.unit).c_str(), cell(g, row.unit).c_str(),
                         cell(sw, row.unit).c_str());
         } else {
             const double o = median(old[row.key]);
-            const double ob = median(bareFor(old)[row.key]);
+            const double ob = median(bareOf(old)[row.key]);
             std::printf("  %-32s %14s %8s %14s %8s %14s %14s\n", row.label,
                         cell(o, row.unit).c_str(), ratio(o, ob, row.unit).c_str(),
                         cell(n, row.unit).c_str(), ratio(n, nb, row.unit).c_str(),
