@@ -18,8 +18,7 @@ class SdlTextMeasure {
     static bool hasFont();
     static Size measure(const std::string& utf8, const TextStyle& style);
     // The open fonts, shared with the canvas that paints: a text is measured and painted
-    // with the same font, whose glyphs and shaping tables are then loaded once and still
-    // warm when the text measured is painted.
+    // with the same font, whose glyphs and shaping tables are loaded once.
     static FontLibrary& fonts();
 };
 
